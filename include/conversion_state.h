@@ -1,0 +1,27 @@
+// The state that carries the writer's position from one paragraph to the
+// next. A run makes one of these, starting at zero, and never resets it.
+#ifndef FOILSMITH_CONVERSION_STATE_H_
+#define FOILSMITH_CONVERSION_STATE_H_
+
+#include <ostream>
+
+namespace foilsmith {
+
+struct ConversionState {
+  int style = 0;           // style level of the paragraph being converted, 0-9
+  int lastlevel = 0;       // level last written: 0 before any, 1 after a title
+  int frames = 0;          // frames begun so far
+  int section = 0;         // number of the last \section line written
+  bool frameopen = false;  // a frame has been begun (and so is open)
+};
+
+// Where the writer sends its lines: the document and the console's
+// progress lines.
+struct BeamerOutput {
+  std::ostream& Outfile;
+  std::ostream& Console;
+};
+
+}  // namespace foilsmith
+
+#endif  // FOILSMITH_CONVERSION_STATE_H_

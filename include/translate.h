@@ -1,0 +1,31 @@
+// Text translation: RTF clause and paragraph text into LaTeX text. All of
+// these are pure functions of their arguments.
+#ifndef FOILSMITH_TRANSLATE_H_
+#define FOILSMITH_TRANSLATE_H_
+
+#include <string>
+#include <string_view>
+
+namespace foilsmith {
+
+// Translates one clause (the characters between an opening brace and the
+// next closing brace) read as control words, a blank and a text.
+std::string editclause(std::string_view clause);
+
+// Escapes LaTeX's special characters in `text`.
+std::string specials(std::string_view text);
+
+// Decodes the first "SYMBOL <code> " in a field clause into the escape of
+// the Greek letter the Symbol font shows for that code, or a plain letter
+// or math command; "" for any code that is no Greek letter.
+std::string symbol(std::string_view clause);
+
+// Rewrites quote, dash and tab escapes of `text` in place.
+void charedit(std::string& text);
+
+// Rewrites Greek letter escapes ("\'e1") of `text` into math-mode letters.
+void Greek(std::string& text);
+
+}  // namespace foilsmith
+
+#endif  // FOILSMITH_TRANSLATE_H_

@@ -1,0 +1,32 @@
+// The Beamer writer: every line of the output document, and one console
+// progress line per frame. The text it receives is already LaTeX and is
+// written unchanged.
+#ifndef FOILSMITH_WRITER_H_
+#define FOILSMITH_WRITER_H_
+
+#include <string_view>
+
+#include "conversion_state.h"
+
+namespace foilsmith {
+
+// Writes the fixed 38-line preamble. Does not flush.
+void WriteHeader(std::ostream& Outfile);
+
+// Begins frame number ++frames with the title `text`: closes open lists and
+// the previous frame, starts a numbered section before frames 1, 11, 21...
+// and prints "Slide: N text" on the console.
+void newframe(ConversionState& st, const BeamerOutput& out,
+              std::string_view text);
+
+// Writes one bullet at level `style`, closing or opening itemize lists on
+// the way from the previous level.
+void item(ConversionState& st, const BeamerOutput& out, int style,
+          std::string_view text);
+
+// Closes the open lists, the open frame and the document, then flushes.
+void WriteTrailer(const ConversionState& st, std::ostream& Outfile);
+
+}  // namespace foilsmith
+
+#endif  // FOILSMITH_WRITER_H_

@@ -1,0 +1,184 @@
+#include "scanner.h"
+
+#include "translate.h"
+#include "writer.h"
+
+namespace foilsmith {
+namespace {
+
+constexpr std::string_view kMark = "\\par";
+constexpr size_t kNpos = std::string::npos;
+
+// Reads one line without its line feed, and without a carriage return
+// before it, so that files saved on any platform convert alike.
+bool ReadLine(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool IsBlankLine(std::string_view line) {
+  for (char c : line) {
+    if (c != ' ' && c != '\t' && c != '\v' && c != '\f' && c != '\r') return false;
+  }
+  return true;
+}
+
+// The paragraph mark: the first "\par" among the last five characters.
+size_t FindMark(std::string_view newpar) {
+  return newpar.find(kMark, newpar.size() >= 5 ? newpar.size() - 5 : 0);
+}
+
+// The paragraph's style is the one character after the first "\s" from
+// `from` (the "pard" of its line), read as a digit; without any "\s", the
+// second character of the paragraph. Anything but a digit reads as 0.
+int ReadStyle(std::string_view newpar, size_t from) {
+  const size_t s = newpar.find("\\s", from);
+  const size_t at = s == kNpos ? 1 : s + 2;
+  if (at >= newpar.size()) return 0;
+  const char c = newpar[at];
+  return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+// Gives a paragraph that never got its mark at the end the "}" that the
+// clause cut needs: its last "\par" that is no longer control word becomes
+// "}", and without one a "}" is added at the end.
+void CloseHeldParagraph(std::string& newpar) {
+  size_t p = newpar.rfind(kMark);
+  while (p != kNpos) {
+    const size_t after = p + kMark.size();
+    if (after >= newpar.size() || !IsAsciiLetter(newpar[after])) {
+      newpar.replace(p, kMark.size(), "}");
+      return;
+    }
+    if (p == 0) break;
+    p = newpar.rfind(kMark, p - 1);
+  }
+  newpar.push_back('}');
+}
+
+// The paragraph being assembled. It is converted as soon as it ends with
+// its mark; one that does not is held, and joined by the lines without
+// "pard" that follow, until one completes it or something else ends it.
+class Paragraph {
+ public:
+  Paragraph(ConversionState& st, const BeamerOutput& out) : st_(st), out_(out) {}
+
+  void StartAt(std::string& line, size_t pard) {
+    Flush();
+    newpar_.swap(line);
+    pard_ = pard;
+    held_ = true;
+  }
+
+  // A line without "pard" after a converted paragraph is a paragraph of its
+  // own, in the style of the one before.
+  void StartContinuation(std::string& line) {
+    newpar_.swap(line);
+    pard_ = kNpos;
+    held_ = true;
+  }
+
+  void Join(std::string_view line) { newpar_.append(line); }
+
+  bool held() const { return held_; }
+
+  void ConvertIfComplete() {
+    const size_t mark = FindMark(newpar_);
+    if (mark == kNpos) return;
+    ReadParagraphStyle();
+    newpar_.replace(mark, kMark.size(), "}");
+    Convert();
+  }
+
+  // Converts a held paragraph as it stands.
+  void Flush() {
+    if (!held_) return;
+    ReadParagraphStyle();
+    CloseHeldParagraph(newpar_);
+    Convert();
+  }
+
+ private:
+  void ReadParagraphStyle() {
+    if (pard_ != kNpos) st_.style = ReadStyle(newpar_, pard_);
+  }
+
+  void Convert() {
+    held_ = false;
+    const size_t ln = newpar_.find("\\line");
+    if (ln != kNpos) newpar_.erase(ln, 5);
+    const std::string text = TranslateParagraph(newpar_);
+    if (text.empty()) return;
+    if (st_.style == 1) {
+      newframe(st_, out_, text);
+    } else {
+      item(st_, out_, st_.style, text);
+    }
+  }
+
+  ConversionState& st_;
+  const BeamerOutput& out_;
+  std::string newpar_;
+  size_t pard_ = kNpos;  // where the style search starts; npos: keep the style
+  bool held_ = false;
+};
+
+}  // namespace
+
+std::string TranslateParagraph(std::string_view newpar) {
+  std::string text;
+  size_t curlyo = newpar.find('{');
+  if (curlyo == kNpos) {
+    text = editclause(newpar.substr(0, newpar.find('}')));
+  }
+  // Braces are not matched: a clause ends at the first "}" after its "{",
+  // and whatever stands outside the clauses is dropped. A "{" without a
+  // "}" after it opens a clause that runs to the end.
+  while (curlyo != kNpos) {
+    const size_t curlyc = newpar.find('}', curlyo + 1);
+    if (curlyc == kNpos) {
+      text += editclause(newpar.substr(curlyo + 1));
+      break;
+    }
+    text += editclause(newpar.substr(curlyo + 1, curlyc - curlyo - 1));
+    curlyo = newpar.find('{', curlyc + 1);
+  }
+  charedit(text);
+  Greek(text);
+  return text;
+}
+
+void ScanParagraphs(std::istream& Infile, ConversionState& st,
+                    const BeamerOutput& out) {
+  std::string Line;
+  bool body = false;
+  while (ReadLine(Infile, Line)) {
+    if (Line.find("\\pard") != kNpos) {
+      body = true;
+      break;
+    }
+  }
+  if (!body) return;
+
+  Paragraph paragraph(st, out);
+  do {
+    if (Line == "}") break;
+    const size_t pard = Line.find("pard");
+    if (pard != kNpos) {
+      paragraph.StartAt(Line, pard);
+    } else if (paragraph.held()) {
+      paragraph.Join(Line);
+    } else if (IsBlankLine(Line)) {
+      continue;
+    } else {
+      paragraph.StartContinuation(Line);
+    }
+    paragraph.ConvertIfComplete();
+  } while (ReadLine(Infile, Line));
+  paragraph.Flush();
+}
+
+}  // namespace foilsmith

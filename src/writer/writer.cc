@@ -1,0 +1,111 @@
+#include "writer.h"
+
+#include <ostream>
+#include <string>
+
+namespace foilsmith {
+namespace {
+
+// The document's fixed opening: class, theme, list abbreviations,
+// placeholder title data, title and outline frames, and an outline frame at
+// the start of every section.
+constexpr std::string_view kPreamble =
+    "\\documentclass{beamer} %Converted by Foilsmith\n"
+    "\\usepackage{dcolumn}\n"
+    "\\newcolumntype{.}{D{.}{.}{-1}}\n"
+    "\\newcolumntype{d}[1]{D{.}{.}{#1}}\n"
+    "\\usetheme{Berkeley}\n"
+    "\n"
+    "\\newcommand{\\be}{\\begin{enumerate}[<+->]}\n"
+    "\\newcommand{\\ee}{\\end{enumerate}}\n"
+    "\\newcommand{\\bq}{\\begin{quote}}\n"
+    "\\newcommand{\\eq}{\\end{quote}}\n"
+    "\\newcommand{\\bd}{\\begin{description}[<+->]}\n"
+    "\\newcommand{\\ed}{\\end{description}}\n"
+    "\\newcommand{\\bi}{\\begin{itemize}[<+->]}\n"
+    "\\newcommand{\\ei}{\\end{itemize}}\n"
+    "\n"
+    "\\title[]{TITLE}\n"
+    "\\author{AUTHOR}\n"
+    "\\institute{INSTITUTION}\n"
+    "\\date{\\today}\n"
+    "\n"
+    "\\begin{document}\n"
+    "\n"
+    "\\begin{frame}\n"
+    "   \\titlepage\n"
+    "\\end{frame}\n"
+    "\n"
+    "\\begin{frame}\n"
+    "   \\frametitle{Lecture Outline}\n"
+    "   \\tableofcontents[pausesections]\n"
+    "\\end{frame}\n"
+    "\n"
+    "\\AtBeginSection[] % Do nothing for \\section*\n"
+    "{\n"
+    "\\begin{frame}<beamer>\n"
+    "\\frametitle{Outline}\n"
+    "\\tableofcontents[currentsection]\n"
+    "\\end{frame}}\n"
+    "\n";
+
+constexpr int kIndentUnit = 3;
+
+// The indent of a level: one unit per level below the title, none for the
+// title level and below.
+std::string Indent(int level) {
+  return level > 1 ? std::string(static_cast<size_t>(level - 1) * kIndentUnit, ' ')
+                   : std::string();
+}
+
+}  // namespace
+
+void WriteHeader(std::ostream& Outfile) { Outfile << kPreamble; }
+
+void newframe(ConversionState& st, const BeamerOutput& out,
+              std::string_view text) {
+  ++st.frames;
+  out.Console << "Slide: " << st.frames << ' ' << text << '\n';
+  out.Console.flush();
+
+  // Innermost list first, each "\ei" with the indent of the list it closes.
+  for (int i = 2; i <= st.lastlevel; ++i) {
+    out.Outfile << Indent(st.lastlevel - i + 2) << "\\ei\n";
+  }
+  if (st.frameopen) out.Outfile << "\\end{frame}\n\n";
+  st.frameopen = true;
+  if ((st.frames - 1) % 10 == 0) {
+    ++st.section;
+    out.Outfile << "\\section{" << st.section << "}\n";
+  }
+  out.Outfile << "\\begin{frame}\n\\frametitle{" << text << "}\n\\pause\n";
+  st.lastlevel = 1;
+  out.Outfile.flush();
+}
+
+void item(ConversionState& st, const BeamerOutput& out, int style,
+          std::string_view text) {
+  const std::string tab = Indent(style);
+  const std::string tab2 = Indent(st.lastlevel);
+  // Going up, every "\ei" takes the indent of the deeper level left behind;
+  // going down, every "\bi " takes the indent of the new level.
+  for (int i = style + 1; i <= st.lastlevel; ++i) out.Outfile << tab2 << "\\ei\n";
+  for (int i = st.lastlevel + 1; i <= style; ++i) out.Outfile << tab << "\\bi \n";
+  out.Outfile << tab << "\\item " << text << '\n';
+  st.lastlevel = style;
+  out.Outfile.flush();
+}
+
+void WriteTrailer(const ConversionState& st, std::ostream& Outfile) {
+  if (st.lastlevel >= 2) {
+    // Every list but the outermost closes with five spaces, whatever its
+    // level; the outermost with three.
+    for (int i = 2; i <= st.lastlevel - 1; ++i) Outfile << "     \\ei\n";
+    Outfile << "   \\ei\n";
+  }
+  if (st.frameopen) Outfile << "\\end{frame}\n";
+  Outfile << "\\end{document}\n";
+  Outfile.flush();
+}
+
+}  // namespace foilsmith
