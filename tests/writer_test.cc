@@ -1,1 +1,189 @@
+#include "writer.h"
+
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace foilsmith {
+namespace {
+
+using testing::kPreamble;
+
+// One paragraph as the scanner hands it over: style 1 is a title.
+struct Paragraph {
+  int style;
+  std::string text;
+};
+
+struct Written {
+  std::string document;  // everything after the preamble
+  std::string console;
+};
+
+Written WriteDeck(const std::vector<Paragraph>& paragraphs) {
+  std::ostringstream doc, console;
+  const BeamerOutput out{doc, console};
+  ConversionState st;
+  WriteHeader(doc);
+  for (const Paragraph& p : paragraphs) {
+    if (p.style == 1) {
+      newframe(st, out, p.text);
+    } else {
+      item(st, out, p.style, p.text);
+    }
+  }
+  WriteTrailer(st, doc);
+  std::string all = doc.str();
+  EXPECT_EQ(all.substr(0, std::string(kPreamble).size()), kPreamble);
+  return {all.substr(std::min(all.size(), std::string(kPreamble).size())), console.str()};
+}
+
+TEST(WriterTest, PreambleAloneWhenNothingIsWritten) {
+  std::ostringstream doc;
+  WriteHeader(doc);
+  WriteTrailer(ConversionState{}, doc);
+  EXPECT_EQ(doc.str(), std::string(kPreamble) + "\\end{document}\n");
+}
+
+TEST(WriterTest, TitlesAndTwoLevels) {
+  const Written w = WriteDeck(
+      {{1, "Introduction"}, {2, "First point"}, {3, "Detail"}, {1, "Results"}});
+  EXPECT_EQ(w.console, "Slide: 1 Introduction\nSlide: 2 Results\n");
+  EXPECT_EQ(w.document,
+            "\\section{1}\n"
+            "\\begin{frame}\n"
+            "\\frametitle{Introduction}\n"
+            "\\pause\n"
+            "   \\bi \n"
+            "   \\item First point\n"
+            "      \\bi \n"
+            "      \\item Detail\n"
+            "      \\ei\n"
+            "   \\ei\n"
+            "\\end{frame}\n"
+            "\n"
+            "\\begin{frame}\n"
+            "\\frametitle{Results}\n"
+            "\\pause\n"
+            "\\end{frame}\n"
+            "\\end{document}\n");
+}
+
+TEST(WriterTest, SeveralLevelsDownAndUpAndTheTrailersFiveSpaces) {
+  const Written w =
+      WriteDeck({{1, "Introduction"}, {2, "First point"}, {3, "Detail"}, {1, "Results"},
+                 {2, "Fast"}, {4, "Very fast"}, {2, "Cheap"}, {3, "Small"}});
+  const std::string tail =
+      "\\frametitle{Results}\n"
+      "\\pause\n"
+      "   \\bi \n"
+      "   \\item Fast\n"
+      "         \\bi \n"
+      "         \\bi \n"
+      "         \\item Very fast\n"
+      "         \\ei\n"
+      "         \\ei\n"
+      "   \\item Cheap\n"
+      "      \\bi \n"
+      "      \\item Small\n"
+      "     \\ei\n"
+      "   \\ei\n"
+      "\\end{frame}\n"
+      "\\end{document}\n";
+  ASSERT_GE(w.document.size(), tail.size());
+  EXPECT_EQ(w.document.substr(w.document.size() - tail.size()), tail);
+}
+
+// Each case: the paragraphs after one title "T", and the document lines
+// that follow "\pause" of that title's frame.
+struct LevelCase {
+  const char* what;
+  std::vector<Paragraph> after_title;
+  std::string expected;
+};
+
+TEST(WriterTest, ListOpeningAndClosing) {
+  const LevelCase cases[] = {
+      {"three levels down at once", {{4, "x"}},
+       "         \\bi \n         \\bi \n         \\bi \n         \\item x\n"
+       "     \\ei\n     \\ei\n   \\ei\n\\end{frame}\n"},
+      {"up two levels at once", {{4, "x"}, {2, "y"}},
+       "         \\bi \n         \\bi \n         \\bi \n         \\item x\n"
+       "         \\ei\n         \\ei\n   \\item y\n   \\ei\n\\end{frame}\n"},
+      {"same level again", {{3, "a"}, {3, "b"}},
+       "      \\bi \n      \\bi \n      \\item a\n      \\item b\n"
+       "     \\ei\n   \\ei\n\\end{frame}\n"},
+      {"new title at level 4", {{4, "x"}, {1, "U"}},
+       "         \\bi \n         \\bi \n         \\bi \n         \\item x\n"
+       "         \\ei\n      \\ei\n   \\ei\n\\end{frame}\n\n"
+       "\\begin{frame}\n\\frametitle{U}\n\\pause\n\\end{frame}\n"},
+      {"style 0 right after a title", {{0, "z"}},
+       "\\ei\n\\item z\n\\end{frame}\n"},
+      {"style 0 then a bullet", {{0, "z"}, {2, "w"}},
+       "\\ei\n\\item z\n   \\bi \n   \\bi \n   \\item w\n   \\ei\n\\end{frame}\n"},
+      {"style 0 then a title", {{0, "z"}, {1, "U"}},
+       "\\ei\n\\item z\n\\end{frame}\n\n\\begin{frame}\n\\frametitle{U}\n\\pause\n"
+       "\\end{frame}\n"},
+  };
+  for (const LevelCase& c : cases) {
+    std::vector<Paragraph> paragraphs = {{1, "T"}};
+    paragraphs.insert(paragraphs.end(), c.after_title.begin(), c.after_title.end());
+    const Written w = WriteDeck(paragraphs);
+    EXPECT_EQ(w.document, "\\section{1}\n\\begin{frame}\n\\frametitle{T}\n\\pause\n" +
+                              c.expected + "\\end{document}\n")
+        << c.what;
+  }
+}
+
+TEST(WriterTest, StyleNineOpensEightListsAtTwentyFourSpaces) {
+  const Written w = WriteDeck({{1, "T"}, {9, "deep"}});
+  std::string expected = "\\section{1}\n\\begin{frame}\n\\frametitle{T}\n\\pause\n";
+  const std::string indent(24, ' ');
+  for (int i = 0; i < 8; ++i) expected += indent + "\\bi \n";
+  expected += indent + "\\item deep\n";
+  for (int i = 0; i < 7; ++i) expected += "     \\ei\n";
+  expected += "   \\ei\n\\end{frame}\n\\end{document}\n";
+  EXPECT_EQ(w.document, expected);
+}
+
+TEST(WriterTest, ItemsBeforeTheFirstTitle) {
+  // Only bullets: no frame is ever opened.
+  EXPECT_EQ(WriteDeck({{2, "x"}}).document,
+            "   \\bi \n   \\bi \n   \\item x\n   \\ei\n\\end{document}\n");
+  // A title after them closes one list and opens no section twice.
+  EXPECT_EQ(WriteDeck({{2, "x"}, {1, "T"}}).document,
+            "   \\bi \n   \\bi \n   \\item x\n   \\ei\n"
+            "\\section{1}\n\\begin{frame}\n\\frametitle{T}\n\\pause\n\\end{frame}\n"
+            "\\end{document}\n");
+}
+
+TEST(WriterTest, SectionBeforeFramesOneElevenAndTwentyOne) {
+  std::vector<Paragraph> paragraphs;
+  for (int i = 1; i <= 21; ++i) paragraphs.push_back({1, "F" + std::to_string(i)});
+  const Written w = WriteDeck(paragraphs);
+  EXPECT_NE(w.document.find("\\pause\n\\end{frame}\n\n\\section{2}\n\\begin{frame}\n"
+                            "\\frametitle{F11}\n"),
+            std::string::npos);
+  EXPECT_NE(w.document.find("\\end{frame}\n\n\\section{3}\n\\begin{frame}\n"
+                            "\\frametitle{F21}\n"),
+            std::string::npos);
+  EXPECT_NE(w.document.find("\\end{frame}\n\n\\begin{frame}\n\\frametitle{F10}\n"),
+            std::string::npos);
+  EXPECT_EQ(w.document.find("\\section{4}"), std::string::npos);
+  const std::string last_lines = "Slide: 20 F20\nSlide: 21 F21\n";
+  EXPECT_EQ(w.console.substr(w.console.size() - last_lines.size()), last_lines);
+}
+
+TEST(WriterTest, TitleWithLatexIsWrittenUnchanged) {
+  const Written w = WriteDeck({{1, "Growth of $\\alpha$ \\textbf{rays}"}});
+  EXPECT_EQ(w.console, "Slide: 1 Growth of $\\alpha$ \\textbf{rays}\n");
+  EXPECT_NE(w.document.find("\\frametitle{Growth of $\\alpha$ \\textbf{rays}}\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace foilsmith
