@@ -1,1 +1,174 @@
+#include "scanner.h"
+
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run.h"
+#include "test_support.h"
+
+namespace foilsmith {
+namespace {
+
+const std::string kHeader =
+    "{\\rtf1\\ansi\\deff0\n"
+    "{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Arial;}}\n"
+    "{\\stylesheet{\\s1 heading 1;}{\\s2 bullet;}}\n";
+
+struct Converted {
+  std::string document;  // after the preamble
+  std::string console;
+  int frames;
+};
+
+Converted ConvertRtf(const std::string& rtf) {
+  std::istringstream in(rtf);
+  std::ostringstream doc, console;
+  const int frames = Convert(in, doc, console);
+  const std::string preamble = testing::kPreamble;
+  std::string all = doc.str();
+  EXPECT_EQ(all.compare(0, preamble.size(), preamble), 0);
+  return {all.substr(std::min(all.size(), preamble.size())), console.str(), frames};
+}
+
+// What reached the writer, one entry per paragraph: "1:" and the title for a
+// frame, the level and the text for an item, read back from the document.
+std::vector<std::string> Paragraphs(const std::string& rtf) {
+  std::vector<std::string> found;
+  std::istringstream doc(ConvertRtf(rtf).document);
+  for (std::string line; std::getline(doc, line);) {
+    const std::string title = "\\frametitle{";
+    if (line.compare(0, title.size(), title) == 0) {
+      found.push_back("1:" + line.substr(title.size(), line.size() - title.size() - 1));
+      continue;
+    }
+    const size_t indent = line.find_first_not_of(' ');
+    if (indent != std::string::npos && line.compare(indent, 6, "\\item ") == 0) {
+      const int level = indent == 0 ? 0 : static_cast<int>(indent / 3) + 1;
+      found.push_back(std::to_string(level) + ":" + line.substr(indent + 6));
+    }
+  }
+  return found;
+}
+
+struct ScanCase {
+  const char* what;
+  std::string body;  // the lines after the header
+  std::vector<std::string> expected;
+};
+
+TEST(ScannerTest, ParagraphLines) {
+  const ScanCase cases[] = {
+      {"two clauses; the second keeps its leading blank",
+       "\\pard\\plain \\s2\\li360 {\\b\\fs28 Results}{ are good\\par}\n}\n",
+       {"2: \\textbf{Results} are good"}},
+      {"a title with a Greek escape",
+       "\\pard\\plain \\s1 {\\f1\\fs48 Growth of \\'e1 rays\\par}\n}\n",
+       {"1:Growth of $\\alpha$ rays"}},
+      {"the style is one digit", "\\pard\\s12 {x\\par}\n}\n", {"1:x"}},
+      {"style 0", "\\pard\\s0 {x\\par}\n}\n", {"0:x"}},
+      {"the first \\s decides", "\\pard\\sb120\\s2 {x\\par}\n}\n", {"0:x"}},
+      {"no brace: one clause up to the mark",
+       "\\pard\\s1 Introduction\\par\n}\n", {"1:Introduction"}},
+      {"text outside braces is dropped", "\\pard\\s2 {A} lost {B\\par}\n}\n", {"2:AB"}},
+      {"a nested group is cut at its first closing brace",
+       "\\pard\\s2 {\\b outer {\\i inner} tail\\par}\n}\n",
+       {"2: \\textbf{outer {\\i inner}"}},
+      {"only the first \\line is removed",
+       "\\pard\\s2 {\\f1 a\\line b\\line c\\par}\n}\n", {"2:a b\\line c"}},
+      {"'pard' inside a word starts a paragraph",
+       "\\pard\\s1 {T\\par}\n{Leopards run\\par}\n}\n", {"1:T", "0:Leopards run"}},
+      {"clauses that all translate to nothing",
+       "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\*\\bkmkstart a}{\\pntext\\f1 1.}\\par}\n}\n",
+       {"1:T"}},
+      {"the closing line ends the scan",
+       "\\pard\\s1 {T\\par}\n}\n\\pard\\s1 {After\\par}\n", {"1:T"}},
+      {"more than 99 clauses are all kept",
+       "\\pard\\s2 " + [] {
+         std::string s;
+         for (int i = 0; i < 150; ++i) s += "{" + std::to_string(i % 10) + "}";
+         return s;
+       }() + "\\par}\n}\n",
+       {"2:" + [] {
+          std::string s;
+          for (int i = 0; i < 150; ++i) s += std::to_string(i % 10);
+          return s;
+        }()}},
+  };
+  for (const ScanCase& c : cases) {
+    EXPECT_EQ(Paragraphs(kHeader + c.body), c.expected) << c.what;
+  }
+}
+
+TEST(ScannerTest, ParagraphsThatBreakTheLayout) {
+  const ScanCase cases[] = {
+      {"a line without 'pard' after a paragraph is a paragraph of its own",
+       "\\pard\\plain \\s2 {First\\par}\n{Second\\par}\n}\n", {"2:First", "2:Second"}},
+      {"... in the style of the one before, even a title",
+       "\\pard\\s1 {One\\par}\n{Two\\par}\n}\n", {"1:One", "1:Two"}},
+      {"the last line is converted without a closing line",
+       "\\pard\\s1 {T\\par}\n\\pard\\s2 {last\\par}", {"1:T", "2:last"}},
+      {"a paragraph spread over lines is joined until its mark",
+       "\\pard\\s2 {Some long\n text,\n\n continued\\par}\n}\n",
+       {"2:Some long text, continued"}},
+      {"a mark followed by a blank and a brace",
+       "\\pard\\plain \\s1 {Heading\\par }\n\\pard\\s2 {x\\par}\n}\n",
+       {"1:Heading", "2:x"}},
+      {"a paragraph closed on the next paragraph's line",
+       "\\pard\\plain \\s1\\ql {\\f1 Heading one\n\\par }\\pard\\plain \\s2 {\\f1 Bullet\\par}\n}\n",
+       {"1:Heading one", "2:Bullet"}},
+      {"no mark before the closing line", "\\pard\\s2 {dangling text\n}\n",
+       {"2:dangling text"}},
+      {"no mark before the end of the input", "\\pard\\s2 {dangling text",
+       {"2:dangling text"}},
+      {"an opening brace without a closing one runs to the end",
+       "\\pard\\s2 {x}\\par{tail\n}\n", {"2:xtail"}},
+      {"blank lines between paragraphs are ignored",
+       "\\pard\\s2 {a\\par}\n   \n\n\t\n\\pard\\s2 {b\\par}\n}\n", {"2:a", "2:b"}},
+      {"an empty line right after the body starts", "\\pard\\s1 {T\\par}\n\n", {"1:T"}},
+  };
+  for (const ScanCase& c : cases) {
+    EXPECT_EQ(Paragraphs(kHeader + c.body), c.expected) << c.what;
+  }
+}
+
+TEST(ScannerTest, HeaderLinesNeverReachTheWriter) {
+  const std::string rtf =
+      "{\\rtf1\\ansi\n{\\stylesheet{\\s1 heading 1;}}\n{Some text\\par}\n"
+      "\\pard\\s1 {T\\par}\n}\n";
+  EXPECT_EQ(Paragraphs(rtf), std::vector<std::string>{"1:T"});
+}
+
+TEST(ScannerTest, InputWithoutBodyGivesAnEmptyDeck) {
+  for (const std::string rtf : {"", "{\\rtf1\\ansi\n{\\fonttbl}\n}\n", "no newline at all"}) {
+    const Converted c = ConvertRtf(rtf);
+    EXPECT_EQ(c.document, "\\end{document}\n") << rtf;
+    EXPECT_EQ(c.console, "");
+    EXPECT_EQ(c.frames, 0);
+  }
+}
+
+TEST(ScannerTest, CarriageReturnsBeforeLineFeedsChangeNothing) {
+  const std::string lf = kHeader +
+                         "\\pard\\s1 {\\f1 Title \\'e1\\par}\n"
+                         "\\pard\\s2 {\\b\\f1 One}{ two\\par}\n"
+                         "\\pard\\s3 {Held\n\\par }\n"
+                         "\n"
+                         "}\n";
+  std::string crlf;
+  for (char c : lf) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  const Converted a = ConvertRtf(lf);
+  const Converted b = ConvertRtf(crlf);
+  EXPECT_EQ(a.document, b.document);
+  EXPECT_EQ(a.console, b.console);
+  EXPECT_EQ(a.console, "Slide: 1 Title $\\alpha$\n");
+  EXPECT_NE(a.document.find("      \\item Held\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace foilsmith
