@@ -1,0 +1,148 @@
+// libFuzzer target: the whole conversion on the raw input bytes, with the
+// document and the console text kept in memory. Besides crashes and the
+// sanitizers' findings it stops on any broken invariant of the output.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run.h"
+#include "test_support.h"  // kPreamble, written out by hand
+
+namespace {
+
+// Longer inputs are skipped. 64 KiB holds long lines and paragraphs with
+// thousands of clauses; a linear run of it takes milliseconds, while a
+// quadratic path takes billions of steps there and so exceeds the
+// -timeout that fuzz/run.sh sets. Speed itself is measured in bench/.
+constexpr size_t kMaxInput = 64 * 1024;
+
+// No input byte gives more than this many document bytes: a one-character
+// text escapes to at most 17 bytes, and a paragraph line of 7 bytes can
+// open or close eight lists of 24-space lines (under 40 bytes per input
+// byte). A document that grows faster than that repeats text. The
+// overhead covers the trailer of a short input.
+constexpr size_t kMaxGrowth = 64;
+constexpr size_t kMaxOverhead = 256;
+
+void Require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "broken invariant: %s\n", what);
+  std::abort();
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+// The lines of `s`, split at line feeds; a final line feed ends the last
+// line rather than starting an empty one.
+std::vector<std::string_view> Lines(std::string_view s) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < s.size()) {
+    size_t end = s.find('\n', start);
+    if (end == std::string_view::npos) end = s.size();
+    lines.push_back(s.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+struct Result {
+  int frames = 0;
+  std::string document;
+  std::string console;
+};
+
+Result Run(const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream console;
+  Result r;
+  r.frames = foilsmith::Convert(in, out, console);
+  r.document = out.str();
+  r.console = console.str();
+  return r;
+}
+
+void CheckResult(const std::string& input, const Result& r) {
+  const std::string_view preamble = foilsmith::testing::kPreamble;
+  const std::string_view doc = r.document;
+  Require(StartsWith(doc, preamble), "document starts with the preamble");
+  constexpr std::string_view kEnd = "\\end{document}\n";
+  Require(doc.size() >= preamble.size() + kEnd.size() &&
+              doc.substr(doc.size() - kEnd.size()) == kEnd,
+          "document ends with \\end{document} and a line feed");
+  Require(doc.size() <= preamble.size() + kMaxOverhead + kMaxGrowth * input.size(),
+          "document grows at most linearly with the input");
+
+  // One progress line per frame, numbered from 1, each ended by a line feed.
+  Require(r.console.empty() || r.console.back() == '\n', "console ends its last line");
+  const std::vector<std::string_view> console = Lines(r.console);
+  Require(static_cast<int>(console.size()) == r.frames,
+          "one console line per frame counted");
+  std::vector<std::string_view> titles;
+  for (size_t i = 0; i < console.size(); ++i) {
+    const std::string prefix = "Slide: " + std::to_string(i + 1) + " ";
+    Require(StartsWith(console[i], prefix), "console line is \"Slide: N title\"");
+    titles.push_back(console[i].substr(prefix.size()));
+  }
+
+  // The frames written after the preamble: the titles shown on the console,
+  // in order, a section before frames 1, 11, 21, ...
+  const std::vector<std::string_view> body = Lines(doc.substr(preamble.size()));
+  size_t frames = 0;
+  size_t sections = 0;
+  for (size_t i = 0; i < body.size(); ++i) {
+    if (StartsWith(body[i], "\\section{")) {
+      ++sections;
+      Require(body[i] == "\\section{" + std::to_string(sections) + "}",
+              "sections are numbered 1, 2, 3, ...");
+      Require(i + 1 < body.size() && body[i + 1] == "\\begin{frame}",
+              "a section line comes right before a frame");
+    }
+    if (body[i] != "\\begin{frame}") continue;
+    Require(frames < titles.size(), "no more frames than console lines");
+    Require(i + 2 < body.size() &&
+                body[i + 1] == "\\frametitle{" + std::string(titles[frames]) + "}" &&
+                body[i + 2] == "\\pause",
+            "a frame has its console title and a pause");
+    ++frames;
+    Require(((frames - 1) % 10 == 0) == (i > 0 && StartsWith(body[i - 1], "\\section{")),
+            "a section begins before frames 1, 11, 21, ...");
+  }
+  Require(frames == titles.size(), "\\begin{frame} lines match the frame count");
+  Require(sections == (frames + 9) / 10, "one section per ten frames");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kMaxInput) return 0;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const Result r = Run(input);
+  CheckResult(input, r);
+
+  // The same outline saved with CR LF line ends converts to the same bytes.
+  // A run also carries no state into the next one, which the second run
+  // shows when the input already has carriage returns.
+  std::string again;
+  if (input.find('\r') == std::string::npos) {
+    again.reserve(input.size() + input.size() / 8);
+    for (char c : input) {
+      if (c == '\n') again.push_back('\r');
+      again.push_back(c);
+    }
+  } else {
+    again = input;
+  }
+  const Result r2 = Run(again);
+  Require(r2.frames == r.frames && r2.document == r.document && r2.console == r.console,
+          "CR LF input and a second run give the same conversion");
+  return 0;
+}
