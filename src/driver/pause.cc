@@ -26,7 +26,7 @@ void WaitForKey(const char* command) {
 void WaitForKey(const char* /*command*/) {
   termios saved{};
   if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) return;
-  std::cout << "Press any key to continue . . . " << std::flush;
+  std::cout << "Press any key to continue . . ." << std::flush;
   termios raw = saved;
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   raw.c_cc[VMIN] = 1;
