@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Typesets one outline fixture: converts it with the foilsmith binary, runs
+# pdflatex on the result (twice, as the outline frames need) and checks it
+# against the lines of NAME.expect beside the fixture:
+#   title: TEXT   a frame title as it typesets, in frame order
+#   text: TEXT    other text the slides must show
+#   error: LINE   the LaTeX error the document stops with (a known limit)
+#   # ...         a comment
+# A fixture with titles must convert to exactly that many frames, compile
+# without a LaTeX error, show its titles in order and other texts anywhere,
+# and have at least a page per frame plus the title and outline pages.
+# Texts are compared with all white space removed, since pdftotext places
+# blanks by the distance between glyphs.
+#
+# Usage: typeset_test.sh FOILSMITH_BINARY FIXTURE.rtf
+# Exit status: 0 passed, 1 failed, 77 skipped because TeX or poppler is
+# missing (a failure when CI=true, where .ci/run installs them).
+set -euo pipefail
+export LC_ALL=C
+
+exe=$(realpath "$1")
+fixture=$(realpath "$2")
+name=$(basename "$fixture" .rtf)
+expect=${fixture%.rtf}.expect
+
+fail() {
+  echo "FAIL ($name): $*" >&2
+  exit 1
+}
+skip() {
+  [ "${CI:-}" = true ] && fail "$* (CI must install it)"
+  echo "SKIPPED ($name): $*; the typesetting tests need it"
+  exit 77
+}
+
+# What typesetting needs, and the Debian package that brings it.
+for need in pdflatex:texlive-latex-base kpsewhich:texlive-binaries \
+            pdftotext:poppler-utils pdfinfo:poppler-utils; do
+  command -v "${need%%:*}" >/dev/null || skip "${need%%:*} not found (Debian package ${need#*:})"
+done
+for need in beamer.cls:texlive-latex-recommended \
+            beamerthemeBerkeley.sty:texlive-latex-recommended \
+            pgfcore.sty:texlive-pictures dcolumn.sty:texlive-latex-base; do
+  [ -n "$(kpsewhich "${need%%:*}")" ] ||
+    skip "LaTeX cannot find ${need%%:*} (Debian package ${need#*:})"
+done
+
+titles=()
+texts=()
+error=
+while IFS= read -r line; do
+  case $line in
+    '' | '#'*) ;;
+    'title: '*) titles+=("${line#title: }") ;;
+    'text: '*) texts+=("${line#text: }") ;;
+    'error: '*) error=${line#error: } ;;
+    *) fail "unknown line in $expect: $line" ;;
+  esac
+done <"$expect"
+((${#titles[@]} > 0)) || [ -n "$error" ] || fail "$expect expects nothing"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+cp "$fixture" "$name.rtf"
+tex=${name}B
+
+console=$(echo "$name.rtf" | "$exe") || fail "foilsmith exited with status $?: $console"
+[ -f "$tex.tex" ] || fail "foilsmith wrote no $tex.tex"
+
+typeset() {
+  timeout 120 pdflatex -interaction=nonstopmode -halt-on-error -no-shell-escape \
+    "$tex.tex" </dev/null >/dev/null 2>&1
+}
+first_error() { grep -m1 '^! ' "$tex.log" || true; }
+
+if [ -n "$error" ]; then
+  typeset && fail "typeset without error; expected: $error"
+  got=$(first_error)
+  [ "$got" = "$error" ] || fail "expected the LaTeX error: $error; got: ${got:-none}"
+  echo "PASS ($name): stops with the known error: $error"
+  exit 0
+fi
+
+frames=${#titles[@]}
+[[ $console == *$'\n'"$frames slides converted to frames"* ]] ||
+  fail "expected $frames frames; the console showed: $console"
+
+for run in 1 2; do
+  typeset || {
+    status=$?
+    echo "--- $tex.log, from the first error:" >&2
+    sed -n '/^! /,$p' "$tex.log" | head -8 >&2
+    ((status != 124)) || fail "pdflatex run $run timed out"
+    fail "pdflatex run $run ended with status $status: $(first_error)"
+  }
+done
+got=$(first_error)
+[ -z "$got" ] || fail "LaTeX error: $got"
+
+squeeze() { tr -d '[:space:]'; }
+pdf_text=$(pdftotext -enc UTF-8 "$tex.pdf" - | squeeze)
+rest=$pdf_text
+for title in "${titles[@]}"; do
+  key=$(printf '%s' "$title" | squeeze)
+  [[ $rest == *"$key"* ]] || fail "frame title not found after the ones before it: $title"
+  rest=${rest#*"$key"}
+done
+for text in "${texts[@]}"; do
+  key=$(printf '%s' "$text" | squeeze)
+  [[ $pdf_text == *"$key"* ]] || fail "text not found: $text"
+done
+
+pages=$(pdfinfo "$tex.pdf" | awk '$1 == "Pages:" { print $2 }')
+((pages >= frames + 2)) || fail "$pages pages for $frames frames plus title and outline"
+echo "PASS ($name): $frames frames on $pages pages"
