@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -15,11 +16,18 @@
 
 namespace {
 
-// Longer inputs are skipped. 64 KiB holds long lines and paragraphs with
-// thousands of clauses; a linear run of it takes milliseconds, while a
-// quadratic path takes billions of steps there and so exceeds the
-// -timeout that fuzz/run.sh sets. Speed itself is measured in bench/.
+// Longer inputs are skipped: 64 KiB holds long lines and paragraphs with
+// thousands of clauses, and keeps every run short.
 constexpr size_t kMaxInput = 64 * 1024;
+
+// Linear time, measured in processor time so that a busy machine does not
+// count. Under the sanitizers a conversion of 64 KiB takes well under a
+// tenth of a second; a path that does a step per byte pair takes billions
+// of steps there and breaks this budget. (A quadratic path built on fast
+// block moves still fits in it at this size; the 50 MB cases of the test
+// suite catch those. Throughput is measured in bench/.)
+constexpr double kCpuSecondsBase = 0.5;
+constexpr double kCpuSecondsPerByte = 10e-6;
 
 // No input byte gives more than this many document bytes: a one-character
 // text escapes to at most 17 bytes, and a paragraph line of 7 bytes can
@@ -125,7 +133,11 @@ void CheckResult(const std::string& input, const Result& r) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
   const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::clock_t start = std::clock();
   const Result r = Run(input);
+  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  Require(seconds <= kCpuSecondsBase + kCpuSecondsPerByte * static_cast<double>(size),
+          "conversion time grows linearly with the input");
   CheckResult(input, r);
 
   // The same outline saved with CR LF line ends converts to the same bytes.
