@@ -8,7 +8,8 @@
 #   # ...         a comment
 # A fixture with titles must convert to exactly that many frames, compile
 # without a LaTeX error, show its titles in order and other texts anywhere,
-# and have at least a page per frame plus the title and outline pages.
+# have a section per ten frames in its table of contents, and have at least
+# a page per frame plus the title and outline pages.
 # Texts are compared with all white space removed, since pdftotext places
 # blanks by the distance between glyphs.
 #
@@ -110,6 +111,11 @@ for text in "${texts[@]}"; do
   key=$(printf '%s' "$text" | squeeze)
   [[ $pdf_text == *"$key"* ]] || fail "text not found: $text"
 done
+
+# A section begins before frames 1, 11, 21 and so on.
+sections=$(grep -c '^\\beamer@sectionintoc ' "$tex.toc" || true)
+((sections == (frames + 9) / 10)) ||
+  fail "$sections sections in the table of contents for $frames frames"
 
 pages=$(pdfinfo "$tex.pdf" | awk '$1 == "Pages:" { print $2 }')
 ((pages >= frames + 2)) || fail "$pages pages for $frames frames plus title and outline"
