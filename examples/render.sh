@@ -65,19 +65,20 @@ last_page_of() {
 }
 
 # Beamer's slides are 128 mm by 96 mm; place them in a row on one page.
-{
-  echo '\documentclass{article}'
-  echo '\usepackage[paperwidth=404mm,paperheight=108mm,margin=4mm]{geometry}'
-  echo '\usepackage{graphicx}'
-  echo '\pagestyle{empty}\setlength{\fboxsep}{0pt}\setlength{\parindent}{0pt}'
-  echo '\begin{document}'
-  sep=
-  for title in "${slides[@]}"; do
-    printf '%s\\fbox{\\includegraphics[page=%s]{lectureB.pdf}}\n' "$sep" "$(last_page_of "$title")"
-    sep='\hfill'
-  done
-  echo '\end{document}'
-} >row.tex
+row=
+for title in "${slides[@]}"; do
+  page=$(last_page_of "$title")
+  row+="${row:+\hfill}\fbox{\includegraphics[page=$page]{lectureB.pdf}}"
+done
+cat >row.tex <<EOF
+\documentclass{article}
+\usepackage[paperwidth=404mm,paperheight=108mm,margin=4mm]{geometry}
+\usepackage{graphicx}
+\pagestyle{empty}\setlength{\fboxsep}{0pt}\setlength{\parindent}{0pt}
+\begin{document}
+$row
+\end{document}
+EOF
 typeset row.tex
 pdftoppm -png -r 100 -singlefile row.pdf lecture
 
