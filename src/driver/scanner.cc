@@ -126,6 +126,16 @@ class Paragraph {
   bool held_ = false;
 };
 
+// Appends a clause's translation; the first becomes the text without a
+// copy, which spares a second copy of a paragraph that is one long clause.
+void AppendClause(std::string& text, std::string translated) {
+  if (text.empty()) {
+    text.swap(translated);
+  } else {
+    text += translated;
+  }
+}
+
 }  // namespace
 
 std::string TranslateParagraph(std::string_view newpar) {
@@ -140,10 +150,10 @@ std::string TranslateParagraph(std::string_view newpar) {
   while (curlyo != kNpos) {
     const size_t curlyc = newpar.find('}', curlyo + 1);
     if (curlyc == kNpos) {
-      text += editclause(newpar.substr(curlyo + 1));
+      AppendClause(text, editclause(newpar.substr(curlyo + 1)));
       break;
     }
-    text += editclause(newpar.substr(curlyo + 1, curlyc - curlyo - 1));
+    AppendClause(text, editclause(newpar.substr(curlyo + 1, curlyc - curlyo - 1)));
     curlyo = newpar.find('{', curlyc + 1);
   }
   charedit(text);

@@ -53,38 +53,74 @@ constexpr std::array<std::string_view, 256> MakeGreekIndex() {
 
 constexpr std::array<std::string_view, 256> kGreekIndex = MakeGreekIndex();
 
+// The end of the first occurrence of `search` in `text`, or npos. It looks
+// for the last byte: every search string begins with a backslash, which
+// can fill a text (a run of escapes) where a library find would stop and
+// compare at every one.
+size_t FindEnd(std::string_view text, std::string_view search) {
+  const size_t n = text.size();
+  size_t i = search.size() - 1;
+  while (i < n) {
+    const void* hit = std::memchr(text.data() + i, search.back(), n - i);
+    if (hit == nullptr) return std::string::npos;
+    const size_t end = static_cast<size_t>(static_cast<const char*>(hit) - text.data()) + 1;
+    if (text.compare(end - search.size(), search.size(), search) == 0) return end;
+    i = end;
+  }
+  return std::string::npos;
+}
+
 // Replaces every occurrence of `search` by `replacement`, with the results
 // of always replacing the leftmost occurrence, in one pass. The output is
 // a stack: an occurrence can only be completed by the next input byte equal
 // to the last byte of `search`, and may begin inside earlier output (even
 // inside an earlier replacement, as "\\'9292" shows). No replacement holds
 // the last byte of its search string, so a replacement never completes an
-// occurrence by itself.
+// occurrence by itself. Up to the first occurrence the output equals the
+// text, so that part is only searched, and a text without one is not
+// copied.
 void ReplaceLeftmostRepeatedly(std::string& text, std::string_view search,
                                std::string_view replacement, bool eat_blank) {
-  if (text.find(search) == std::string::npos) return;
+  const size_t first = FindEnd(text, search);
+  if (first == std::string::npos) return;
   const char last = search.back();
-  std::string out;
-  out.reserve(text.size());
   const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    const void* hit = std::memchr(text.data() + i, last, n - i);
-    if (hit == nullptr) {
-      out.append(text, i, n - i);
-      break;
+  std::string out;
+  out.reserve(n);
+  out.append(text, 0, first);
+  size_t i = first;
+  while (true) {
+    // `out` ends with a whole occurrence.
+    out.resize(out.size() - search.size());
+    out.append(replacement);
+    if (eat_blank && i < n && text[i] == ' ') ++i;
+    bool found = false;
+    while (i < n) {
+      const void* hit = std::memchr(text.data() + i, last, n - i);
+      if (hit == nullptr) break;
+      const size_t j = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+      out.append(text, i, j - i + 1);
+      i = j + 1;
+      if (out.size() >= search.size() &&
+          std::string_view(out).substr(out.size() - search.size()) == search) {
+        found = true;
+        break;
+      }
     }
-    const size_t j = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
-    out.append(text, i, j - i + 1);
-    i = j + 1;
-    if (out.size() >= search.size() &&
-        std::string_view(out).substr(out.size() - search.size()) == search) {
-      out.resize(out.size() - search.size());
-      out.append(replacement);
-      if (eat_blank && i < n && text[i] == ' ') ++i;
-    }
+    if (!found) break;
   }
+  out.append(text, i, n - i);
   text.swap(out);
+}
+
+// The first backslash-apostrophe pair at or after `from`, or npos. A plain
+// loop: a text can be full of backslashes that start no pair (escaped
+// special characters), where stopping at each one would cost more.
+size_t FindEscape(std::string_view text, size_t from) {
+  for (size_t p = from; p + 1 < text.size(); ++p) {
+    if (text[p] == '\\' && text[p + 1] == '\'') return p;
+  }
+  return std::string::npos;
 }
 
 }  // namespace
@@ -100,12 +136,9 @@ void charedit(std::string& text) {
 // it never forms a new escape with its neighbours, and one left-to-right
 // pass suffices.
 void Greek(std::string& text) {
-  size_t p = text.find("\\'");
-  if (p == std::string::npos) return;
   std::string out;
-  out.reserve(text.size() + text.size() / 2);
   size_t run = 0;  // start of the bytes not yet copied
-  while (p != std::string::npos) {
+  for (size_t p = FindEscape(text, 0); p != std::string::npos;) {
     std::string_view name;
     if (p + 4 <= text.size()) {
       const int hi = LowerHexValue(text[p + 2]);
@@ -113,14 +146,20 @@ void Greek(std::string& text) {
       if (hi >= 0 && lo >= 0) name = kGreekIndex[hi * 16 + lo];
     }
     if (name.empty()) {
-      p = text.find("\\'", p + 2);
+      p = FindEscape(text, p + 2);
       continue;
     }
+    // Room for every escape becoming the longest replacement, ten bytes
+    // for four ("$\\epsilon$"), so the output is never moved while it
+    // grows; the pages of it that are never written are never made
+    // resident.
+    if (run == 0) out.reserve(text.size() / 2 * 5 + 4);
     out.append(text, run, p - run);
     out.append("$\\").append(name).append("$");
     run = p + 4;
-    p = text.find("\\'", run);
+    p = FindEscape(text, run);
   }
+  if (run == 0) return;  // nothing translated: the text stays as it is
   out.append(text, run, std::string::npos);
   text.swap(out);
 }
