@@ -13,7 +13,6 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
-#include <vector>
 
 #include "run.h"
 #include "test_support.h"
