@@ -15,6 +15,9 @@ std::string editclause(std::string_view clause);
 // Escapes LaTeX's special characters in `text`.
 std::string specials(std::string_view text);
 
+// Appends what specials(text) returns to `out`, without a string of its own.
+void AppendSpecials(std::string& out, std::string_view text);
+
 // Decodes the first "SYMBOL <code> " in a field clause into the escape of
 // the Greek letter the Symbol font shows for that code, or a plain letter
 // or math command; "" for any code that is no Greek letter.

@@ -56,12 +56,31 @@ std::string editclause(std::string_view clause) {
     body = clause.substr(blank + 1);
   }
 
-  std::string text = specials(body);
-  // Each wrapper encloses what the ones before it built.
-  if (fmt == "b") text = " \\textbf{" + text + "}";
-  if (fmt == "i") text = " \\emph{" + text + "}";
-  if (ss == "super") text = " $^{" + text + "}$";
-  if (ss == "sub") text = " $_{" + text + "}$";
+  // Each wrapper encloses what the ones before it built: the superscript
+  // or subscript markup encloses the bold or italic markup.
+  std::string_view open_fmt, close_fmt, open_ss, close_ss;
+  if (fmt == "b") {
+    open_fmt = " \\textbf{";
+    close_fmt = "}";
+  }
+  if (fmt == "i") {
+    open_fmt = " \\emph{";
+    close_fmt = "}";
+  }
+  if (ss == "super") {
+    open_ss = " $^{";
+    close_ss = "}$";
+  }
+  if (ss == "sub") {
+    open_ss = " $_{";
+    close_ss = "}$";
+  }
+  std::string text;
+  text.reserve(open_ss.size() + open_fmt.size() + body.size() + close_fmt.size() +
+               close_ss.size());
+  text.append(open_ss).append(open_fmt);
+  AppendSpecials(text, body);
+  text.append(close_fmt).append(close_ss);
   return text;
 }
 

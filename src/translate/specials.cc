@@ -1,5 +1,6 @@
 #include "translate.h"
 
+#include <algorithm>
 #include <array>
 
 namespace foilsmith {
@@ -32,18 +33,38 @@ constexpr std::array<std::string_view, 256> kSpecialTable = MakeSpecialTable();
 
 }  // namespace
 
+void AppendSpecials(std::string& out, std::string_view text) {
+  size_t first = 0;  // the first special character
+  while (first < text.size() && kSpecialTable[static_cast<unsigned char>(text[first])].empty()) {
+    ++first;
+  }
+  if (first == text.size()) {
+    out.append(text);
+    return;
+  }
+  // The exact size first, so that the output grows once: a text of special
+  // characters grows up to eighteen times.
+  size_t size = first;
+  for (size_t i = first; i < text.size(); ++i) {
+    const std::string_view latex = kSpecialTable[static_cast<unsigned char>(text[i])];
+    size += latex.empty() ? 1 : latex.size();
+  }
+  const size_t start = out.size();
+  out.resize(start + size);
+  char* to = std::copy_n(text.data(), first, out.data() + start);
+  for (size_t i = first; i < text.size(); ++i) {
+    const std::string_view latex = kSpecialTable[static_cast<unsigned char>(text[i])];
+    if (latex.empty()) {
+      *to++ = text[i];
+    } else {
+      to = std::copy(latex.begin(), latex.end(), to);
+    }
+  }
+}
+
 std::string specials(std::string_view text) {
   std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  size_t run = 0;  // start of the bytes not yet copied
-  for (size_t i = 0; i < text.size(); ++i) {
-    const std::string_view latex = kSpecialTable[static_cast<unsigned char>(text[i])];
-    if (latex.empty()) continue;
-    out.append(text.substr(run, i - run));
-    out.append(latex);
-    run = i + 1;
-  }
-  out.append(text.substr(run));
+  AppendSpecials(out, text);
   return out;
 }
 
