@@ -17,6 +17,19 @@ bool ReadLine(std::istream& in, std::string& line) {
   return true;
 }
 
+// The first "\line" in `newpar`, or npos. A paragraph holds a backslash
+// before every control word, and a library find would stop and compare at
+// each one; the letter after it is rarer.
+size_t FindLineBreak(std::string_view newpar) {
+  constexpr std::string_view kLineBreak = "\\line";
+  for (size_t p = newpar.find('l', 1); p != kNpos; p = newpar.find('l', p + 1)) {
+    if (newpar[p - 1] == '\\' && newpar.compare(p - 1, kLineBreak.size(), kLineBreak) == 0) {
+      return p - 1;
+    }
+  }
+  return kNpos;
+}
+
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool IsBlankLine(std::string_view line) {
@@ -108,7 +121,7 @@ class Paragraph {
 
   void Convert() {
     held_ = false;
-    const size_t ln = newpar_.find("\\line");
+    const size_t ln = FindLineBreak(newpar_);
     if (ln != kNpos) newpar_.erase(ln, 5);
     const std::string text = TranslateParagraph(newpar_);
     if (text.empty()) return;
