@@ -113,12 +113,10 @@ void ReplaceLeftmostRepeatedly(std::string& text, std::string_view search,
   text.swap(out);
 }
 
-// The first backslash-apostrophe pair at or after `from`, or npos. A plain
-// loop: a text can be full of backslashes that start no pair (escaped
-// special characters), where stopping at each one would cost more.
+// The first backslash-apostrophe pair at or after `from`, or npos.
 size_t FindEscape(std::string_view text, size_t from) {
-  for (size_t p = from; p + 1 < text.size(); ++p) {
-    if (text[p] == '\\' && text[p + 1] == '\'') return p;
+  for (size_t p = text.find('\\', from); p != std::string::npos; p = text.find('\\', p + 1)) {
+    if (p + 1 < text.size() && text[p + 1] == '\'') return p;
   }
   return std::string::npos;
 }
