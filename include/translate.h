@@ -12,6 +12,10 @@ namespace foilsmith {
 // next closing brace) read as control words, a blank and a text.
 std::string editclause(std::string_view clause);
 
+// Appends what editclause(clause) returns to `text`, without a string of
+// its own.
+void AppendEditedClause(std::string& text, std::string_view clause);
+
 // Escapes LaTeX's special characters in `text`.
 std::string specials(std::string_view text);
 

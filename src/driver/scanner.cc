@@ -139,23 +139,15 @@ class Paragraph {
   bool held_ = false;
 };
 
-// Appends a clause's translation; the first becomes the text without a
-// copy, which spares a second copy of a paragraph that is one long clause.
-void AppendClause(std::string& text, std::string translated) {
-  if (text.empty()) {
-    text.swap(translated);
-  } else {
-    text += translated;
-  }
-}
-
 }  // namespace
 
 std::string TranslateParagraph(std::string_view newpar) {
   std::string text;
+  // The translation is seldom longer than the paragraph: room for it once.
+  text.reserve(newpar.size());
   size_t curlyo = newpar.find('{');
   if (curlyo == kNpos) {
-    text = editclause(newpar.substr(0, newpar.find('}')));
+    AppendEditedClause(text, newpar.substr(0, newpar.find('}')));
   }
   // Braces are not matched: a clause ends at the first "}" after its "{",
   // and whatever stands outside the clauses is dropped. A "{" without a
@@ -163,10 +155,10 @@ std::string TranslateParagraph(std::string_view newpar) {
   while (curlyo != kNpos) {
     const size_t curlyc = newpar.find('}', curlyo + 1);
     if (curlyc == kNpos) {
-      AppendClause(text, editclause(newpar.substr(curlyo + 1)));
+      AppendEditedClause(text, newpar.substr(curlyo + 1));
       break;
     }
-    AppendClause(text, editclause(newpar.substr(curlyo + 1, curlyc - curlyo - 1)));
+    AppendEditedClause(text, newpar.substr(curlyo + 1, curlyc - curlyo - 1));
     curlyo = newpar.find('{', curlyc + 1);
   }
   charedit(text);

@@ -24,10 +24,13 @@ constexpr std::string_view kDroppedDestinations[] = {"pntext", "*", "pntxtb",
 // second backslash (or a blank before it), the second control word runs to
 // the next backslash after that (or, with none, a blank), and the text
 // starts after the first blank from the end of the first control word.
-std::string editclause(std::string_view clause) {
+void AppendEditedClause(std::string& text, std::string_view clause) {
   const Pos sl1 = Find(clause, '\\', 0);
   // Without a backslash there are no control words: all of it is text.
-  if (sl1 < 0) return specials(clause);
+  if (sl1 < 0) {
+    AppendSpecials(text, clause);
+    return;
+  }
 
   const bool field = clause.find("\\field") != std::string_view::npos;
 
@@ -44,9 +47,12 @@ std::string editclause(std::string_view clause) {
   if (sl > 0) fmt = clause.substr(sl1 + 1, sl);
 
   for (std::string_view dropped : kDroppedDestinations) {
-    if (fmt == dropped) return "";
+    if (fmt == dropped) return;
   }
-  if (field) return symbol(clause);
+  if (field) {
+    text += symbol(clause);
+    return;
+  }
 
   const Pos blank = Find(clause, ' ', sl2);
   std::string_view body;
@@ -75,12 +81,16 @@ std::string editclause(std::string_view clause) {
     open_ss = " $_{";
     close_ss = "}$";
   }
-  std::string text;
-  text.reserve(open_ss.size() + open_fmt.size() + body.size() + close_fmt.size() +
-               close_ss.size());
-  text.append(open_ss).append(open_fmt);
+  if (!open_ss.empty()) text.append(open_ss);
+  if (!open_fmt.empty()) text.append(open_fmt);
   AppendSpecials(text, body);
-  text.append(close_fmt).append(close_ss);
+  if (!close_fmt.empty()) text.append(close_fmt);
+  if (!close_ss.empty()) text.append(close_ss);
+}
+
+std::string editclause(std::string_view clause) {
+  std::string text;
+  AppendEditedClause(text, clause);
   return text;
 }
 
