@@ -41,17 +41,28 @@ constexpr int LowerHexValue(char c) {
   return -1;
 }
 
-// The Greek table indexed by the code's byte value, for one look-up per
-// escape however long the text.
-constexpr std::array<std::string_view, 256> MakeGreekIndex() {
-  std::array<std::string_view, 256> index{};
+// What an escape becomes: "$\", the letter's name and "$"; empty for a
+// code without a row.
+struct GreekMath {
+  char bytes[12] = {};
+  size_t size = 0;
+};
+
+// The Greek table indexed by the code's byte value, replacements written
+// out, for one look-up and one copy per escape however long the text.
+constexpr std::array<GreekMath, 256> MakeGreekIndex() {
+  std::array<GreekMath, 256> index{};
   for (const auto& [code, name] : kGreekLetters) {
-    index[LowerHexValue(code[0]) * 16 + LowerHexValue(code[1])] = name;
+    GreekMath& math = index[LowerHexValue(code[0]) * 16 + LowerHexValue(code[1])];
+    math.bytes[math.size++] = '$';
+    math.bytes[math.size++] = '\\';
+    for (char c : name) math.bytes[math.size++] = c;
+    math.bytes[math.size++] = '$';
   }
   return index;
 }
 
-constexpr std::array<std::string_view, 256> kGreekIndex = MakeGreekIndex();
+constexpr std::array<GreekMath, 256> kGreekIndex = MakeGreekIndex();
 
 // The end of the first occurrence of `search` in `text`, or npos. It looks
 // for the last byte: every search string begins with a backslash, which
@@ -137,13 +148,15 @@ void Greek(std::string& text) {
   std::string out;
   size_t run = 0;  // start of the bytes not yet copied
   for (size_t p = FindEscape(text, 0); p != std::string::npos;) {
-    std::string_view name;
+    const GreekMath* math = nullptr;
     if (p + 4 <= text.size()) {
       const int hi = LowerHexValue(text[p + 2]);
       const int lo = LowerHexValue(text[p + 3]);
-      if (hi >= 0 && lo >= 0) name = kGreekIndex[hi * 16 + lo];
+      if (hi >= 0 && lo >= 0 && kGreekIndex[hi * 16 + lo].size > 0) {
+        math = &kGreekIndex[hi * 16 + lo];
+      }
     }
-    if (name.empty()) {
+    if (math == nullptr) {
       p = FindEscape(text, p + 2);
       continue;
     }
@@ -152,8 +165,8 @@ void Greek(std::string& text) {
     // grows; the pages of it that are never written are never made
     // resident.
     if (run == 0) out.reserve(text.size() / 2 * 5 + 4);
-    out.append(text, run, p - run);
-    out.append("$\\").append(name).append("$");
+    if (p > run) out.append(text, run, p - run);
+    out.append(math->bytes, math->size);
     run = p + 4;
     p = FindEscape(text, run);
   }
