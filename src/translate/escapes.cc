@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -126,8 +127,17 @@ void ReplaceLeftmostRepeatedly(std::string& text, std::string_view search,
 
 // The first backslash-apostrophe pair at or after `from`, or npos.
 size_t FindEscape(std::string_view text, size_t from) {
-  for (size_t p = text.find('\\', from); p != std::string::npos; p = text.find('\\', p + 1)) {
-    if (p + 1 < text.size() && text[p + 1] == '\'') return p;
+  const size_t n = text.size();
+  size_t p = text.find('\\', from);
+  while (p != std::string::npos && p + 1 < n) {
+    if (text[p + 1] == '\'') return p;
+    // Backslashes that start no pair often come close together (escaped
+    // special characters): the next few bytes are looked at one by one
+    // before the library search, which costs more to start than to run.
+    const size_t near_end = std::min(n, p + 9);
+    size_t q = p + 1;
+    while (q < near_end && text[q] != '\\') ++q;
+    p = q < near_end ? q : text.find('\\', near_end);
   }
   return std::string::npos;
 }
