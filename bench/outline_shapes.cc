@@ -1,5 +1,6 @@
 #include "outline_shapes.h"
 
+#include <iterator>
 #include <random>
 #include <sstream>
 
