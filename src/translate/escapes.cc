@@ -171,7 +171,7 @@ void Greek(std::string& text) {
       continue;
     }
     // Room for every escape becoming the longest replacement, ten bytes
-    // for four ("$\\epsilon$"), so the output is never moved while it
+    // for four ("$\epsilon$"), so the output is never moved while it
     // grows; the pages of it that are never written are never made
     // resident.
     if (run == 0) out.reserve(text.size() / 2 * 5 + 4);
