@@ -19,7 +19,8 @@ if [ ! -x /usr/bin/time ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends time
 fi
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DFOILSMITH_BUILD_BENCH=ON > /dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DFOILSMITH_BUILD_BENCH=ON \
+  -DFOILSMITH_SANITIZE=OFF -DFOILSMITH_FUZZ=OFF > /dev/null
 cmake --build "$build" -j2 --target foilsmith foilsmith_benchmark foilsmith_baseline \
   foilsmith_make_outline > /dev/null
 
