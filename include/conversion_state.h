@@ -20,6 +20,10 @@ struct ConversionState {
 struct BeamerOutput {
   std::ostream& Outfile;
   std::ostream& Console;
+  // Flush every progress line as its frame begins, for a person watching a
+  // terminal; into a file or a pipe the lines go out in blocks, which
+  // spares a write per frame.
+  bool live_console = true;
 };
 
 }  // namespace foilsmith

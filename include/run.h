@@ -12,9 +12,11 @@
 namespace foilsmith {
 
 // Converts the outline on `Infile` into a Beamer document on `Outfile`:
-// preamble, paragraphs, trailer. Progress lines go to `Console`. Returns
-// the number of frames written.
-int Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console);
+// preamble, paragraphs, trailer. Progress lines go to `Console`, flushed
+// one by one when `live_console` is set. Returns the number of frames
+// written.
+int Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console,
+            bool live_console = true);
 
 // The output name for an input name: the input up to the last "." of its
 // last path component, then "B.tex".
@@ -26,14 +28,19 @@ using PauseFn = std::function<void(const char* command)>;
 
 // The whole dialogue: prompts on `console_out` for a file name read from
 // `console_in`, converts that file into its output name, prints the summary
-// and pauses. Returns the exit status: 0 on success, 1 when the input
-// cannot be opened or the output cannot be written.
-int run(std::istream& console_in, std::ostream& console_out,
-        const PauseFn& pause);
+// and pauses. Progress lines are flushed one by one when `live_console` is
+// set (a person watches the console). Returns the exit status: 0 on
+// success, 1 when the input cannot be opened or the output cannot be
+// written.
+int run(std::istream& console_in, std::ostream& console_out, const PauseFn& pause,
+        bool live_console = true);
 
 // The console pause: "pause" on Windows; elsewhere, a single key press when
 // standard input is a terminal, and no wait otherwise.
 void WaitForKey(const char* command);
+
+// Whether standard output is a terminal.
+bool StdoutIsTerminal();
 
 }  // namespace foilsmith
 

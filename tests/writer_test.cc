@@ -178,6 +178,33 @@ TEST(WriterTest, SectionBeforeFramesOneElevenAndTwentyOne) {
   EXPECT_EQ(w.console.substr(w.console.size() - last_lines.size()), last_lines);
 }
 
+// Counts the flushes that reach it.
+class FlushCounter : public std::stringbuf {
+ public:
+  int flushes = 0;
+
+ protected:
+  int sync() override {
+    ++flushes;
+    return std::stringbuf::sync();
+  }
+};
+
+TEST(WriterTest, ProgressLinesAreFlushedOnlyForALiveConsole) {
+  for (const bool live : {true, false}) {
+    FlushCounter counter;
+    std::ostream console(&counter);
+    std::ostringstream doc;
+    ConversionState st;
+    const BeamerOutput out{doc, console, live};
+    newframe(st, out, "A");
+    item(st, out, 2, "x");
+    newframe(st, out, "B");
+    EXPECT_EQ(counter.str(), "Slide: 1 A\nSlide: 2 B\n");
+    EXPECT_EQ(counter.flushes, live ? 2 : 0);
+  }
+}
+
 TEST(WriterTest, TitleWithLatexIsWrittenUnchanged) {
   const Written w = WriteDeck({{1, "Growth of $\\alpha$ \\textbf{rays}"}});
   EXPECT_EQ(w.console, "Slide: 1 Growth of $\\alpha$ \\textbf{rays}\n");

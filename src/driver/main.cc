@@ -6,5 +6,6 @@
 
 int main() {
   std::ios::sync_with_stdio(false);
-  return foilsmith::run(std::cin, std::cout, foilsmith::WaitForKey);
+  return foilsmith::run(std::cin, std::cout, foilsmith::WaitForKey,
+                        foilsmith::StdoutIsTerminal());
 }

@@ -8,9 +8,10 @@
 
 namespace foilsmith {
 
-int Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console) {
+int Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console,
+            bool live_console) {
   ConversionState st;
-  const BeamerOutput out{Outfile, Console};
+  const BeamerOutput out{Outfile, Console, live_console};
   WriteHeader(Outfile);
   ScanParagraphs(Infile, st, out);
   WriteTrailer(st, Outfile);
@@ -32,7 +33,8 @@ std::string OutputName(std::string_view infilename) {
   return name;
 }
 
-int run(std::istream& console_in, std::ostream& console_out, const PauseFn& pause) {
+int run(std::istream& console_in, std::ostream& console_out, const PauseFn& pause,
+        bool live_console) {
   console_out << "\nEnter File Name: " << std::flush;
   std::string infilename = "test.rtf";
   std::string typed;
@@ -52,7 +54,7 @@ int run(std::istream& console_in, std::ostream& console_out, const PauseFn& paus
 
   const std::string outfilename = OutputName(infilename);
   std::ofstream Outfile(outfilename, std::ios::binary | std::ios::trunc);
-  const int frames = Convert(Infile, Outfile, console_out);
+  const int frames = Convert(Infile, Outfile, console_out, live_console);
   Outfile.close();
   if (Outfile.fail()) {
     console_out << "\nWrite Failed: " << outfilename << "\n\n" << std::flush;

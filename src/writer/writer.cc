@@ -66,7 +66,7 @@ void newframe(ConversionState& st, const BeamerOutput& out,
               std::string_view text) {
   ++st.frames;
   out.Console << "Slide: " << st.frames << ' ' << text << '\n';
-  out.Console.flush();
+  if (out.live_console) out.Console.flush();
 
   // Innermost list first, each "\ei" with the indent of the list it closes.
   for (int i = 2; i <= st.lastlevel; ++i) {

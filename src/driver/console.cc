@@ -1,17 +1,22 @@
 #include "run.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #ifndef _WIN32
 #include <termios.h>
 #include <unistd.h>
+#else
+#include <io.h>
 #endif
 
 namespace foilsmith {
 
 #ifdef _WIN32
+
+bool StdoutIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
 
 void WaitForKey(const char* command) {
   std::cout.flush();
@@ -19,6 +24,8 @@ void WaitForKey(const char* command) {
 }
 
 #else
+
+bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
 
 // There is no pause command here: when a person sits at a terminal, wait
 // for one key press without echo or Enter, ignoring keys typed before the
