@@ -232,5 +232,43 @@ TEST(CharEditTest, AgreesWithRestartingFromTheStartOnRandomTexts) {
   }
 }
 
+// The Greek pass as its rule reads, one character at a time, for texts
+// made of the letters below: an escape with a letter becomes it, anything
+// else is copied.
+std::string GreekOneByOne(const std::string& text) {
+  const std::pair<std::string, std::string> letters[] = {
+      {"e1", "alpha"}, {"e3", "gamma"}, {"e9", "iota"}, {"ec", "mu"},    {"ee", "xi"},
+      {"f1", "rho"},   {"f3", "sigma"}, {"f9", "omega"}, {"c3", "Gamma"}, {"ce", "Xi"}};
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    std::string name;
+    if (text.compare(i, 2, "\\'") == 0 && i + 4 <= text.size()) {
+      for (const auto& [code, letter] : letters) {
+        if (text.compare(i + 2, 2, code) == 0) name = letter;
+      }
+    }
+    if (name.empty()) {
+      out += text[i++];
+    } else {
+      out += "$\\" + name + "$";
+      i += 4;
+    }
+  }
+  return out;
+}
+
+TEST(GreekTest, AgreesWithReadingOneCharacterAtATimeOnRandomTexts) {
+  const std::string alphabet = "\\\\''ef139cE x";
+  std::mt19937 random(54321);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 16, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    std::string ours = text;
+    Greek(ours);
+    ASSERT_EQ(ours, GreekOneByOne(text)) << "text: " << text;
+  }
+}
+
 }  // namespace
 }  // namespace foilsmith
