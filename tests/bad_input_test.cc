@@ -288,10 +288,15 @@ TEST(BadInputTest, OutputThatCannotBeWritten) {
   struct Case {
     const char* what;
     const char* link_target;  // what slidesB.tex links to; null: a directory
+    bool hard_link = false;
   } cases[] = {
       {"link into a missing directory", "gone/away/slidesB.tex"},
       {"a full disk", "/dev/full"},
       {"a directory", nullptr},
+      // Former bug: the output truncated the outline it was reading, and
+      // the run reported success.
+      {"a link to the input itself", "slides.rtf"},
+      {"a hard link to the input", "slides.rtf", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -299,6 +304,8 @@ TEST(BadInputTest, OutputThatCannotBeWritten) {
     WriteFile(dir / "slides.rtf", kOutline);
     if (c.link_target == nullptr) {
       fs::create_directory(dir / "slidesB.tex");
+    } else if (c.hard_link) {
+      fs::create_hard_link(dir / c.link_target, dir / "slidesB.tex");
     } else {
       fs::create_symlink(c.link_target, dir / "slidesB.tex");
     }

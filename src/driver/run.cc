@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "conversion_state.h"
@@ -53,7 +54,14 @@ int run(std::istream& console_in, std::ostream& console_out, const PauseFn& paus
   console_out << "\nFile Opened\n";
 
   const std::string outfilename = OutputName(infilename);
-  std::ofstream Outfile(outfilename, std::ios::binary | std::ios::trunc);
+  // An output name that is a link to the input would empty the outline
+  // while it is being read: such an output is left unopened, and so
+  // reported as not written, like any output that cannot be created.
+  std::error_code same_file_error;
+  const bool output_is_input =
+      std::filesystem::equivalent(infilename, outfilename, same_file_error);
+  std::ofstream Outfile;
+  if (!output_is_input) Outfile.open(outfilename, std::ios::binary | std::ios::trunc);
   const int frames = Convert(Infile, Outfile, console_out, live_console);
   Outfile.close();
   if (Outfile.fail()) {
