@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "run.h"
-#include "test_support.h"  // kPreamble, written out by hand
+#include "expected_preamble.h"
 
 namespace {
 

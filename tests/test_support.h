@@ -13,48 +13,9 @@
 #include <sstream>
 #include <string>
 
-namespace foilsmith::testing {
+#include "expected_preamble.h"
 
-// The 38 preamble lines every document starts with, written out by hand.
-inline constexpr const char* kPreamble =
-    "\\documentclass{beamer} %Converted by Foilsmith\n"
-    "\\usepackage{dcolumn}\n"
-    "\\newcolumntype{.}{D{.}{.}{-1}}\n"
-    "\\newcolumntype{d}[1]{D{.}{.}{#1}}\n"
-    "\\usetheme{Berkeley}\n"
-    "\n"
-    "\\newcommand{\\be}{\\begin{enumerate}[<+->]}\n"
-    "\\newcommand{\\ee}{\\end{enumerate}}\n"
-    "\\newcommand{\\bq}{\\begin{quote}}\n"
-    "\\newcommand{\\eq}{\\end{quote}}\n"
-    "\\newcommand{\\bd}{\\begin{description}[<+->]}\n"
-    "\\newcommand{\\ed}{\\end{description}}\n"
-    "\\newcommand{\\bi}{\\begin{itemize}[<+->]}\n"
-    "\\newcommand{\\ei}{\\end{itemize}}\n"
-    "\n"
-    "\\title[]{TITLE}\n"
-    "\\author{AUTHOR}\n"
-    "\\institute{INSTITUTION}\n"
-    "\\date{\\today}\n"
-    "\n"
-    "\\begin{document}\n"
-    "\n"
-    "\\begin{frame}\n"
-    "   \\titlepage\n"
-    "\\end{frame}\n"
-    "\n"
-    "\\begin{frame}\n"
-    "   \\frametitle{Lecture Outline}\n"
-    "   \\tableofcontents[pausesections]\n"
-    "\\end{frame}\n"
-    "\n"
-    "\\AtBeginSection[] % Do nothing for \\section*\n"
-    "{\n"
-    "\\begin{frame}<beamer>\n"
-    "\\frametitle{Outline}\n"
-    "\\tableofcontents[currentsection]\n"
-    "\\end{frame}}\n"
-    "\n";
+namespace foilsmith::testing {
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
