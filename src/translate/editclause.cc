@@ -18,6 +18,26 @@ Pos Find(std::string_view s, char c, Pos from) {
 constexpr std::string_view kDroppedDestinations[] = {"pntext", "*", "pntxtb",
                                                      "fldrslt"};
 
+// Markup around the text of a clause, chosen by a control word; the
+// superscript or subscript markup encloses the bold or italic markup.
+struct Wrapper {
+  std::string_view word, open, close;
+};
+
+// Chosen by the first control word.
+constexpr Wrapper kFormatWrappers[] = {{"b", " \\textbf{", "}"}, {"i", " \\emph{", "}"}};
+// Chosen by the second control word.
+constexpr Wrapper kScriptWrappers[] = {{"super", " $^{", "}$"}, {"sub", " $_{", "}$"}};
+
+// The wrapper for `word`, or one that adds nothing.
+template <size_t N>
+Wrapper Choose(const Wrapper (&wrappers)[N], std::string_view word) {
+  for (const Wrapper& w : wrappers) {
+    if (w.word == word) return w;
+  }
+  return {};
+}
+
 }  // namespace
 
 // The clause is read by position alone: the first control word ends at the
@@ -55,37 +75,13 @@ void AppendEditedClause(std::string& text, std::string_view clause) {
   }
 
   const Pos blank = Find(clause, ' ', sl2);
-  std::string_view body;
-  if (blank == -1) {
-    body = clause;
-  } else {
-    body = clause.substr(blank + 1);
-  }
+  const std::string_view body = blank == -1 ? clause : clause.substr(blank + 1);
 
-  // Each wrapper encloses what the ones before it built: the superscript
-  // or subscript markup encloses the bold or italic markup.
-  std::string_view open_fmt, close_fmt, open_ss, close_ss;
-  if (fmt == "b") {
-    open_fmt = " \\textbf{";
-    close_fmt = "}";
-  }
-  if (fmt == "i") {
-    open_fmt = " \\emph{";
-    close_fmt = "}";
-  }
-  if (ss == "super") {
-    open_ss = " $^{";
-    close_ss = "}$";
-  }
-  if (ss == "sub") {
-    open_ss = " $_{";
-    close_ss = "}$";
-  }
-  if (!open_ss.empty()) text.append(open_ss);
-  if (!open_fmt.empty()) text.append(open_fmt);
+  const Wrapper format = Choose(kFormatWrappers, fmt);
+  const Wrapper script = Choose(kScriptWrappers, ss);
+  text.append(script.open).append(format.open);
   AppendSpecials(text, body);
-  if (!close_fmt.empty()) text.append(close_fmt);
-  if (!close_ss.empty()) text.append(close_ss);
+  text.append(format.close).append(script.close);
 }
 
 std::string editclause(std::string_view clause) {
