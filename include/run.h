@@ -1,5 +1,5 @@
-// The conversion run: the console dialogue, the two files, and the order of
-// the writer's and scanner's work.
+// The conversion run: one file converted into its document, the console
+// dialogue around it, and the order of the writer's and scanner's work.
 #ifndef FOILSMITH_RUN_H_
 #define FOILSMITH_RUN_H_
 
@@ -9,14 +9,49 @@
 #include <string>
 #include <string_view>
 
+#include "writer.h"
+
 namespace foilsmith {
 
 // Converts the outline on `Infile` into a Beamer document on `Outfile`:
-// preamble, paragraphs, trailer. Progress lines go to `Console`, flushed
-// one by one when `live_console` is set. Returns the number of frames
-// written.
+// preamble (with `title_data`), paragraphs, trailer. Progress lines go to
+// `Console`, flushed one by one when `live_console` is set. Returns the
+// number of frames written.
 int Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console,
-            bool live_console = true);
+            bool live_console = true, const TitleData& title_data = {});
+
+// One input and the place its document goes.
+struct FileJob {
+  std::string input;   // the input file's name, or what to call the stream
+  std::string output;  // the output file's name, or what to call the stream
+  // When set, read this stream (standard input) instead of opening `input`.
+  std::istream* input_stream = nullptr;
+  // When set, write to this stream (standard output) instead of creating
+  // `output`.
+  std::ostream* output_stream = nullptr;
+  // `input_stream` is the process's standard input, which may be a file
+  // that `output` names.
+  bool input_is_standard_input = false;
+};
+
+// How the conversion of one file ended.
+struct FileResult {
+  enum class Step { kNone, kOpen, kRead, kWrite };
+  Step failed = Step::kNone;  // the step that failed; kNone on success
+  std::string file;           // the file that step failed on, as named
+  std::string reason;         // why, in the system's words
+  int frames = 0;             // frames written
+};
+
+// Opens the input, shows "File Opened" on `console`, creates the output,
+// converts (progress lines on `console`) and closes the output. Stops
+// before touching the output when the input cannot be opened or read at
+// all: kOpen for a file, kRead for a stream. An output that cannot be created or written, or that is the
+// input itself (through a link too, left unopened so the input stays
+// whole), ends with kWrite; an input that fails while it is read ends with
+// kRead. Prints no summary and no failure message.
+FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_console,
+                       const TitleData& title_data = {});
 
 // The output name for an input name: the input up to the last "." of its
 // last path component, then "B.tex".
@@ -41,6 +76,18 @@ void WaitForKey(const char* command);
 
 // Whether standard output is a terminal.
 bool StdoutIsTerminal();
+
+// Whether standard error is a terminal.
+bool StderrIsTerminal();
+
+// Whether the process's standard input is the file named `path` (so that
+// writing it would empty the input). Always false where this cannot be
+// told.
+bool StandardInputIs(const std::string& path);
+
+// Reads standard input and writes standard output as bytes, without any
+// line-end translation, where the platform makes a difference.
+void UseBinaryStandardStreams();
 
 }  // namespace foilsmith
 

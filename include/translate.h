@@ -3,6 +3,7 @@
 #ifndef FOILSMITH_TRANSLATE_H_
 #define FOILSMITH_TRANSLATE_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,13 @@ void charedit(std::string& text);
 
 // Rewrites Greek letter escapes ("\'e1") of `text` into math-mode letters.
 void Greek(std::string& text);
+
+// Appends the LaTeX for plain UTF-8 text typed by a person (the deck's
+// title data) to `out`: every character prints as itself, LaTeX's special
+// characters, the backslash and braces included, and nothing in it is read
+// as LaTeX. A character without a LaTeX form becomes "?"; the return value
+// is how many did.
+size_t AppendPlainText(std::string& out, std::string_view utf8);
 
 }  // namespace foilsmith
 

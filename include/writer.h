@@ -4,14 +4,25 @@
 #ifndef FOILSMITH_WRITER_H_
 #define FOILSMITH_WRITER_H_
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "conversion_state.h"
 
 namespace foilsmith {
 
-// Writes the fixed 38-line preamble. Does not flush.
-void WriteHeader(std::ostream& Outfile);
+// The deck's title data, already LaTeX. An unset field keeps the
+// preamble's placeholder ("TITLE", "AUTHOR", "INSTITUTION", "\today").
+struct TitleData {
+  std::optional<std::string> title;
+  std::optional<std::string> author;
+  std::optional<std::string> institute;
+  std::optional<std::string> date;
+};
+
+// Writes the 38-line preamble with the title data. Does not flush.
+void WriteHeader(std::ostream& Outfile, const TitleData& title_data = {});
 
 // Begins frame number ++frames with the title `text`: closes open lists and
 // the previous frame, starts a numbered section before frames 1, 11, 21...

@@ -6,9 +6,11 @@
 #include <iostream>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #else
+#include <fcntl.h>
 #include <io.h>
 #endif
 
@@ -18,6 +20,15 @@ namespace foilsmith {
 
 bool StdoutIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
 
+bool StderrIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+
+bool StandardInputIs(const std::string& /*path*/) { return false; }
+
+void UseBinaryStandardStreams() {
+  (void)_setmode(_fileno(stdin), _O_BINARY);
+  (void)_setmode(_fileno(stdout), _O_BINARY);
+}
+
 void WaitForKey(const char* command) {
   std::cout.flush();
   (void)std::system(command);
@@ -26,6 +37,16 @@ void WaitForKey(const char* command) {
 #else
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+
+bool StderrIsTerminal() { return isatty(STDERR_FILENO) != 0; }
+
+bool StandardInputIs(const std::string& path) {
+  struct stat in {}, named {};
+  return fstat(STDIN_FILENO, &in) == 0 && stat(path.c_str(), &named) == 0 &&
+         S_ISREG(in.st_mode) && in.st_dev == named.st_dev && in.st_ino == named.st_ino;
+}
+
+void UseBinaryStandardStreams() {}
 
 // There is no pause command here: when a person sits at a terminal, wait
 // for one key press without echo or Enter, ignoring keys typed before the

@@ -1,11 +1,22 @@
-// foilsmith: converts an RTF presentation outline into a Beamer slide deck.
-// Takes no arguments; asks for the outline's file name on the console.
+// foilsmith: converts RTF presentation outlines into Beamer slide decks.
+// With no arguments it asks for one outline's file name on the console;
+// with arguments it converts the files they name.
 #include <iostream>
 
+#include "command_line.h"
 #include "run.h"
 
-int main() {
+int main(int argc, char* argv[]) {
   std::ios::sync_with_stdio(false);
-  return foilsmith::run(std::cin, std::cout, foilsmith::WaitForKey,
-                        foilsmith::StdoutIsTerminal());
+  if (argc <= 1) {
+    return foilsmith::run(std::cin, std::cout, foilsmith::WaitForKey,
+                          foilsmith::StdoutIsTerminal());
+  }
+  const foilsmith::StandardStreams io{std::cin,
+                                      std::cout,
+                                      std::cerr,
+                                      foilsmith::StdoutIsTerminal(),
+                                      foilsmith::StderrIsTerminal(),
+                                      true};
+  return foilsmith::RunCommandLine(argc, argv, io);
 }

@@ -1,15 +1,18 @@
 #include "writer.h"
 
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace foilsmith {
 namespace {
 
-// The document's fixed opening: class, theme, list abbreviations,
-// placeholder title data, title and outline frames, and an outline frame at
-// the start of every section.
-constexpr std::string_view kPreamble =
+// The document's fixed opening: class, theme, list abbreviations, title
+// data, title and outline frames, and an outline frame at the start of
+// every section. The title data lies between the two halves.
+constexpr std::string_view kPreambleHead =
     "\\documentclass{beamer} %Converted by Foilsmith\n"
     "\\usepackage{dcolumn}\n"
     "\\newcolumntype{.}{D{.}{.}{-1}}\n"
@@ -24,11 +27,9 @@ constexpr std::string_view kPreamble =
     "\\newcommand{\\ed}{\\end{description}}\n"
     "\\newcommand{\\bi}{\\begin{itemize}[<+->]}\n"
     "\\newcommand{\\ei}{\\end{itemize}}\n"
-    "\n"
-    "\\title[]{TITLE}\n"
-    "\\author{AUTHOR}\n"
-    "\\institute{INSTITUTION}\n"
-    "\\date{\\today}\n"
+    "\n";
+
+constexpr std::string_view kPreambleTail =
     "\n"
     "\\begin{document}\n"
     "\n"
@@ -49,6 +50,15 @@ constexpr std::string_view kPreamble =
     "\\end{frame}}\n"
     "\n";
 
+// The title data's commands and the placeholders that stand in the
+// document when no text is given.
+constexpr std::pair<std::string_view, std::string_view> kTitleLines[] = {
+    {"\\title[]", "TITLE"},
+    {"\\author", "AUTHOR"},
+    {"\\institute", "INSTITUTION"},
+    {"\\date", "\\today"},
+};
+
 constexpr int kIndentUnit = 3;
 
 // The indent of a level: one unit per level below the title, none for the
@@ -60,7 +70,22 @@ std::string Indent(int level) {
 
 }  // namespace
 
-void WriteHeader(std::ostream& Outfile) { Outfile << kPreamble; }
+void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
+  const std::optional<std::string>* texts[] = {&title_data.title, &title_data.author,
+                                               &title_data.institute, &title_data.date};
+  Outfile << kPreambleHead;
+  for (size_t i = 0; i < std::size(kTitleLines); ++i) {
+    const auto& [command, placeholder] = kTitleLines[i];
+    Outfile << command << '{';
+    if (texts[i]->has_value()) {
+      Outfile << **texts[i];
+    } else {
+      Outfile << placeholder;
+    }
+    Outfile << "}\n";
+  }
+  Outfile << kPreambleTail;
+}
 
 void newframe(ConversionState& st, const BeamerOutput& out,
               std::string_view text) {

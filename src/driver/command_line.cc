@@ -1,0 +1,118 @@
+#include "command_line.h"
+
+#include <string>
+
+#include "run.h"
+#include "translate.h"
+#include "writer.h"
+
+namespace foilsmith {
+namespace {
+
+const char* Verb(FileResult::Step step) {
+  switch (step) {
+    case FileResult::Step::kOpen:
+      return "open";
+    case FileResult::Step::kRead:
+      return "read";
+    default:
+      return "write";
+  }
+}
+
+// The title data typed on the command line, as LaTeX text. A character
+// without a LaTeX form becomes "?" and is reported.
+TitleData LatexTitleData(const Options& options, std::ostream& err) {
+  TitleData latex;
+  const std::pair<const std::optional<std::string>*, std::optional<std::string>*> fields[] = {
+      {&options.title, &latex.title},
+      {&options.author, &latex.author},
+      {&options.institute, &latex.institute},
+      {&options.date, &latex.date},
+  };
+  const char* names[] = {"--title", "--author", "--institute", "--date"};
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    const auto& [typed, text] = fields[i];
+    if (!typed->has_value()) continue;
+    text->emplace();
+    const size_t replaced = AppendPlainText(**text, **typed);
+    if (replaced > 0) {
+      err << "foilsmith: " << names[i] << ": " << replaced
+          << " character(s) without a LaTeX form written as '?'\n";
+    }
+  }
+  return latex;
+}
+
+}  // namespace
+
+int ConvertFiles(const Options& options, const StandardStreams& io) {
+  bool document_to_out = options.output && *options.output == "-";
+  for (const std::string& file : options.files) document_to_out |= !options.output && file == "-";
+  // The document keeps standard output to itself, so it stays clean in a
+  // pipe.
+  std::ostream null_console(nullptr);
+  std::ostream& console = options.quiet ? null_console : document_to_out ? io.err : io.out;
+  const bool live_console = document_to_out ? io.err_is_terminal : io.out_is_terminal;
+  const TitleData title_data = LatexTitleData(options, io.err);
+  bool reads_in = false;
+  for (const std::string& file : options.files) reads_in |= file == "-";
+  if (io.in_is_process_input && (reads_in || document_to_out)) UseBinaryStandardStreams();
+
+  int status = 0;
+  for (const std::string& file : options.files) {
+    FileJob job;
+    if (file == "-") {
+      job.input = "standard input";
+      job.input_stream = &io.in;
+      job.input_is_standard_input = io.in_is_process_input;
+    } else {
+      job.input = file;
+    }
+    const std::string output = options.output ? *options.output : file == "-" ? "-" : OutputName(file);
+    if (output == "-") {
+      job.output = "standard output";
+      job.output_stream = &io.out;
+    } else {
+      job.output = output;
+    }
+
+    const FileResult result = ConvertFile(job, console, live_console, title_data);
+    if (result.failed == FileResult::Step::kNone) {
+      console << '\n' << result.frames << " slides converted to frames\n";
+      if (job.output_stream != nullptr) {
+        console << "Written to standard output\n";
+      } else {
+        console << "Written to file: " << job.output << '\n';
+      }
+      console.flush();
+    } else {
+      console.flush();
+      io.err << "foilsmith: " << result.file << ": cannot " << Verb(result.failed) << ": "
+             << result.reason << '\n'
+             << std::flush;
+      status = 1;
+    }
+  }
+  return status;
+}
+
+int RunCommandLine(int argc, char* argv[], const StandardStreams& io) {
+  const Options options = ParseOptions(argc, argv);
+  switch (options.action) {
+    case Options::Action::kHelp:
+      io.out << HelpText() << std::flush;
+      return io.out.fail() ? 1 : 0;
+    case Options::Action::kVersion:
+      io.out << VersionText() << std::flush;
+      return io.out.fail() ? 1 : 0;
+    case Options::Action::kUsageError:
+      io.err << "foilsmith: " << options.error << "\nTry 'foilsmith --help'.\n" << std::flush;
+      return 2;
+    case Options::Action::kConvert:
+      break;
+  }
+  return ConvertFiles(options, io);
+}
+
+}  // namespace foilsmith

@@ -1,0 +1,173 @@
+#include "options.h"
+
+#include <getopt.h>
+
+#include <string_view>
+
+#ifndef FOILSMITH_VERSION
+#define FOILSMITH_VERSION "unknown"
+#endif
+
+namespace foilsmith {
+namespace {
+
+// Values of the options that have no short form.
+enum : int {
+  kTitle = 1000,
+  kAuthor,
+  kInstitute,
+  kDate,
+  kVersion,
+};
+
+constexpr char kShortOptions[] = ":ho:q";
+
+constexpr option kLongOptions[] = {
+    {"output", required_argument, nullptr, 'o'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"title", required_argument, nullptr, kTitle},
+    {"author", required_argument, nullptr, kAuthor},
+    {"institute", required_argument, nullptr, kInstitute},
+    {"date", required_argument, nullptr, kDate},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+constexpr char kHelp[] =
+    "Usage: foilsmith\n"
+    "  or:  foilsmith [OPTION]... FILE...\n"
+    "Convert presentation outlines saved as RTF into the LaTeX source of Beamer\n"
+    "slide decks.\n"
+    "\n"
+    "With no arguments, ask for the name of one outline, convert it and wait for\n"
+    "a key.\n"
+    "\n"
+    "With FILE arguments, convert each FILE in turn, without questions. Each deck\n"
+    "is written beside its outline, named as the outline up to the last \".\" of\n"
+    "its file name, followed by \"B.tex\" (talk.rtf gives talkB.tex). FILE \"-\"\n"
+    "reads standard input and writes the deck to standard output.\n"
+    "\n"
+    "  -o, --output=FILE    write the deck of the single FILE to FILE;\n"
+    "                         \"-\" writes it to standard output\n"
+    "  -q, --quiet          print nothing but errors\n"
+    "      --title=TEXT     the deck's title, instead of TITLE\n"
+    "      --author=TEXT    the author, instead of AUTHOR\n"
+    "      --institute=TEXT the institute, instead of INSTITUTION\n"
+    "      --date=TEXT      the date, instead of the day of typesetting\n"
+    "  -h, --help           show this help and exit\n"
+    "      --version        show the version and exit\n"
+    "\n"
+    "The title data is plain text: LaTeX's special characters in it print as\n"
+    "themselves. Each file shows \"File Opened\", a line per slide and a summary;\n"
+    "when a deck goes to standard output these lines go to standard error. Use\n"
+    "\"--\" before a FILE whose name begins with \"-\".\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every deck was written\n"
+    "  1  a file could not be opened, read or written (the others are still\n"
+    "     converted)\n"
+    "  2  the command line is wrong; nothing was converted\n";
+
+Options UsageError(std::string what) {
+  Options o;
+  o.action = Options::Action::kUsageError;
+  o.error = std::move(what);
+  return o;
+}
+
+// The long name of an option value, with its dashes.
+std::string LongName(int value) {
+  for (const option& o : kLongOptions) {
+    if (o.name != nullptr && o.val == value) return std::string("--") + o.name;
+  }
+  return "?";
+}
+
+// The option whose value is missing, as it was typed: that only happens
+// at the end of the arguments, so it is the last argument read.
+std::string OptionMissingItsValue(int argc, char* argv[], int value) {
+  if (optind > 0 && optind <= argc) {
+    const std::string_view arg = argv[optind - 1];
+    if (arg.substr(0, 2) == "--") return std::string(arg.substr(0, arg.find('=')));
+  }
+  if (value == 'o') return "-o";
+  return LongName(value);
+}
+
+}  // namespace
+
+Options ParseOptions(int argc, char* argv[]) {
+  Options o;
+  // getopt_long keeps its position in globals: start afresh, and report
+  // mistakes here rather than in its own words.
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    const int c = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case 'o':
+        o.output = optarg;
+        break;
+      case 'q':
+        o.quiet = true;
+        break;
+      case kTitle:
+        o.title = optarg;
+        break;
+      case kAuthor:
+        o.author = optarg;
+        break;
+      case kInstitute:
+        o.institute = optarg;
+        break;
+      case kDate:
+        o.date = optarg;
+        break;
+      case 'h':
+        if (o.action == Options::Action::kConvert) o.action = Options::Action::kHelp;
+        break;
+      case kVersion:
+        if (o.action == Options::Action::kConvert) o.action = Options::Action::kVersion;
+        break;
+      case ':':
+        return UsageError("option '" + OptionMissingItsValue(argc, argv, optopt) +
+                          "' needs a value");
+      default:
+        // A known option value here is a long option given a value it
+        // does not take; another letter is an unknown short option; 0 is an
+        // unknown long option, the last argument read.
+        if (optopt != 0 && LongName(optopt) != "?") {
+          return UsageError("option '" + LongName(optopt) + "' takes no value");
+        }
+        if (optopt > 0 && optopt < 128) {
+          return UsageError(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+        }
+        if (optind > 0 && optind <= argc) {
+          const std::string_view arg = argv[optind - 1];
+          return UsageError("unknown option '" + std::string(arg.substr(0, arg.find('='))) + "'");
+        }
+        return UsageError("unknown option");
+    }
+  }
+  for (int i = optind; i < argc; ++i) o.files.emplace_back(argv[i]);
+
+  if (o.action != Options::Action::kConvert) return o;
+  if (o.files.empty()) return UsageError("no FILE to convert");
+  if (o.output && o.files.size() > 1) {
+    return UsageError("option '-o' names the output of a single FILE, but " +
+                      std::to_string(o.files.size()) + " are given");
+  }
+  if (o.output && o.output->empty()) return UsageError("option '-o' needs a file name");
+  int standard_inputs = 0;
+  for (const std::string& f : o.files) standard_inputs += f == "-";
+  if (standard_inputs > 1) return UsageError("standard input ('-') is given more than once");
+  return o;
+}
+
+const char* HelpText() { return kHelp; }
+
+std::string VersionText() { return "foilsmith " FOILSMITH_VERSION "\n"; }
+
+}  // namespace foilsmith
