@@ -5,6 +5,9 @@
 #   title: TEXT   a frame title as it typesets, in frame order
 #   text: TEXT    other text the slides must show
 #   error: LINE   the LaTeX error the document stops with (a known limit)
+#   option: ARG   an argument for the command line (the fixture's name
+#                 follows them); without any, the dialogue converts it
+#   page1: TEXT   text the title page must show
 #   # ...         a comment
 # A fixture with titles must convert to exactly that many frames, compile
 # without a LaTeX error, show its titles in order and other texts anywhere,
@@ -48,6 +51,8 @@ done
 
 titles=()
 texts=()
+options=()
+page1=()
 error=
 while IFS= read -r line; do
   case $line in
@@ -55,6 +60,8 @@ while IFS= read -r line; do
     'title: '*) titles+=("${line#title: }") ;;
     'text: '*) texts+=("${line#text: }") ;;
     'error: '*) error=${line#error: } ;;
+    'option: '*) options+=("${line#option: }") ;;
+    'page1: '*) page1+=("${line#page1: }") ;;
     *) fail "unknown line in $expect: $line" ;;
   esac
 done <"$expect"
@@ -66,7 +73,11 @@ cd "$work"
 cp "$fixture" "$name.rtf"
 tex=${name}B
 
-console=$(echo "$name.rtf" | "$exe") || fail "foilsmith exited with status $?: $console"
+if ((${#options[@]})); then
+  console=$("$exe" "${options[@]}" "$name.rtf") || fail "foilsmith exited with status $?: $console"
+else
+  console=$(echo "$name.rtf" | "$exe") || fail "foilsmith exited with status $?: $console"
+fi
 [ -f "$tex.tex" ] || fail "foilsmith wrote no $tex.tex"
 
 typeset() {
@@ -110,6 +121,12 @@ done
 for text in "${texts[@]}"; do
   key=$(printf '%s' "$text" | squeeze)
   [[ $pdf_text == *"$key"* ]] || fail "text not found: $text"
+done
+
+title_page=$(pdftotext -enc UTF-8 -f 1 -l 1 "$tex.pdf" - | squeeze)
+for text in "${page1[@]}"; do
+  key=$(printf '%s' "$text" | squeeze)
+  [[ $title_page == *"$key"* ]] || fail "not on the title page: $text"
 done
 
 # A section begins before frames 1, 11, 21 and so on.
