@@ -337,6 +337,17 @@ TEST(CommandLineTest, TitleDataIsEscapedText) {
   EXPECT_EQ(ReadFile(dir / "talkB.tex"), preamble + kBody);
 }
 
+// A byte that is no UTF-8 character has no LaTeX form: it becomes "?",
+// and the run says so but still succeeds.
+TEST(CommandLineTest, TitleDataWithoutALatexFormIsReported) {
+  TempDir dir;
+  WriteFile(dir / "talk.rtf", kOutline);
+  const InMemoryRun r = RunWith({"-q", "--institute=AB\xff", dir / "talk.rtf"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "foilsmith: --institute: 1 character(s) without a LaTeX form written as '?'\n");
+  EXPECT_NE(ReadFile(dir / "talkB.tex").find("\n\\institute{AB?}\n"), std::string::npos);
+}
+
 TEST(CommandLineTest, OneTitleOptionLeavesTheOtherPlaceholders) {
   TempDir dir;
   WriteFile(dir / "talk.rtf", kOutline);
@@ -399,6 +410,8 @@ TEST(CommandLineTest, HelpAndManualPageAgree) {
     }
   }
   EXPECT_EQ(synopsis, usage);
+  EXPECT_NE(man.find("\"foilsmith " FOILSMITH_PROJECT_VERSION "\""), std::string::npos)
+      << "the page's header names another version than --version";
   EXPECT_EQ(usage, "foilsmith\nfoilsmith [OPTION]... FILE...\n");
 
   for (const char* option : {"output", "quiet", "title", "author", "institute", "date", "help",
