@@ -14,7 +14,7 @@ namespace foilsmith {
 
 // Appends the LaTeX for the character `c` to `out`, LaTeX's special
 // characters escaped. A character without a row appends "?" and returns
-// false.
+// false. A combining accent on its own sits on an empty group.
 bool AppendCharacter(std::string& out, char32_t c);
 
 // Appends the LaTeX for UTF-8 `text` to `out`, character by character
@@ -22,6 +22,43 @@ bool AppendCharacter(std::string& out, char32_t c);
 // it. A character without a row, and every malformed UTF-8 sequence,
 // becomes "?"; the return value is how many were replaced so.
 size_t AppendUtf8Text(std::string& out, std::string_view text);
+
+// Appends characters one at a time to a string, through the table, and
+// places each combining accent on the character appended before it (or on
+// an empty group when there is none, or only a space).
+class CharacterAppender {
+ public:
+  explicit CharacterAppender(std::string& out) : out_(out) {}
+
+  // As AppendCharacter.
+  bool Append(char32_t c);
+
+  // Something other than a character was appended to the string since
+  // (markup): an accent after this has no character before it.
+  void Break() { base_ = kNoBase; }
+
+ private:
+  static constexpr size_t kNoBase = std::string::npos;
+  std::string& out_;
+  size_t base_ = kNoBase;  // where the last character's LaTeX starts
+};
+
+// The character sets a font of an outline can declare.
+enum class CharacterSet {
+  kUndeclared,  // no declaration: Greek where the classic Greek reading
+                // has a letter, Western otherwise
+  kWestern,     // Windows Western, code page 1252
+  kGreek,       // Windows Greek, code page 1253
+  kSymbol,      // the Symbol font's own layout
+};
+
+// The character that the byte `code` stands for in `set`; 0 where there is
+// none: a control byte other than the tab, a code the code page leaves
+// unassigned, a Symbol code without a glyph.
+char32_t DecodeByte(CharacterSet set, unsigned char code);
+
+// The character the Symbol font shows at `code` (0 to 255), or 0.
+char32_t SymbolFontCharacter(unsigned code);
 
 }  // namespace foilsmith
 
