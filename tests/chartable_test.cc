@@ -1,0 +1,317 @@
+#include "chartable.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace foilsmith {
+namespace {
+
+std::string Latex(char32_t c) {
+  std::string out;
+  AppendCharacter(out, c);
+  return out;
+}
+
+std::string FromUtf8(std::string_view text, size_t* replaced = nullptr) {
+  std::string out;
+  const size_t n = AppendUtf8Text(out, text);
+  if (replaced != nullptr) *replaced = n;
+  return out;
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+struct Row {
+  char32_t code;
+  std::string latex;
+};
+
+// The character table ----------------------------------------------------------
+
+TEST(CharacterTableTest, CharactersOfEachKind) {
+  const Row rows[] = {
+      // ASCII, LaTeX's special characters escaped; a tab as outlines write it.
+      {'a', "a"},
+      {'#', "\\#"},
+      {'$', "\\$"},
+      {'%', "\\%"},
+      {'&', "\\&"},
+      {'_', "\\_"},
+      {'~', "\\textasciitilde{}"},
+      {'^', "\\textasciicircum{}"},
+      {'<', "\\textless{}"},
+      {'|', "\\textbar{}"},
+      {'{', "\\{"},
+      {'}', "\\}"},
+      {'\\', "\\textbackslash{}"},
+      {'\t', "  "},
+      // Accented Latin letters as accent commands.
+      {0xE9, "\\'e"},
+      {0xF1, "\\~n"},
+      {0xFC, "\\\"u"},
+      {0xDF, "\\ss{}"},
+      {0xED, "\\'{\\i}"},
+      {0xE7, "\\c{c}"},
+      {0x0161, "\\v{s}"},
+      {0x0151, "\\H{o}"},
+      {0x0142, "\\l{}"},
+      {0x0153, "\\oe{}"},
+      {0x01CE, "\\v{a}"},
+      {0x0219, "\\textcommabelow{s}"},
+      // Greek letters as math letters; capitals that look Latin as Latin.
+      {0x03B1, "$\\alpha$"},
+      {0x03A9, "$\\Omega$"},
+      {0x0391, "A"},
+      {0x03BF, "o"},
+      {0x03C2, "$\\varsigma$"},
+      {0x03AC, "$\\acute{\\alpha}$"},
+      {0x0390, "$\\acute{\\ddot{\\iota}}$"},
+      {0x0386, "\\'A"},
+      // Quotes and dashes as LaTeX writes them.
+      {0x2018, "`"},
+      {0x2019, "'"},
+      {0x201C, "``"},
+      {0x201D, "''"},
+      {0x2013, "--"},
+      {0x2014, "---"},
+      {0x201E, ",,"},  // no low quote in the default font encoding
+      // Symbols.
+      {0xA0, "~"},
+      {0xB0, "\\textdegree{}"},
+      {0xB5, "$\\mu$"},
+      {0xB1, "$\\pm$"},
+      {0xD7, "$\\times$"},
+      {0x20AC, "\\texteuro{}"},
+      {0x2026, "\\dots{}"},
+      {0x2264, "$\\leq$"},
+      {0x2260, "$\\neq$"},
+      {0x21A6, "$\\mapsto$"},
+      {0x21CC, "$\\rightleftharpoons$"},
+      {0x226A, "$\\ll$"},
+      {0x2213, "$\\mp$"},
+      {0x230A, "$\\lfloor$"},
+      {0x27E9, "$\\rangle$"},
+      {0x2122, "\\textsuperscript{TM}"},
+  };
+  for (const Row& row : rows) {
+    std::string out;
+    EXPECT_TRUE(AppendCharacter(out, row.code)) << std::hex << row.code;
+    EXPECT_EQ(out, row.latex) << "U+" << std::hex << row.code;
+  }
+}
+
+TEST(CharacterTableTest, CharactersWithoutARowBecomeAQuestionMark) {
+  for (char32_t c : {0x00, 0x01, 0x1F, 0x7F, 0x80, 0x9F, 0x4E00, 0x1F600, 0x10FFFF, 0x110000}) {
+    std::string out = "x";
+    EXPECT_FALSE(AppendCharacter(out, c)) << std::hex << c;
+    EXPECT_EQ(out, "x?");
+  }
+}
+
+TEST(CharacterTableTest, AnAccentAloneSitsOnAnEmptyGroup) {
+  EXPECT_EQ(Latex(0x0301), "\\'{}");
+  EXPECT_EQ(Latex(0x030C), "\\v{}");
+  EXPECT_EQ(Latex(0x031B), "");  // a horn: the fonts have none
+}
+
+// Every row's LaTeX is well formed on its own: ASCII, braces balanced,
+// math opened and closed, no paragraph break. A row that broke this would
+// spoil the text around it.
+TEST(CharacterTableTest, EveryRowIsSelfContainedLatex) {
+  for (char32_t c = 0; c < 0x30000; ++c) {
+    std::string out;
+    if (!AppendCharacter(out, c)) continue;
+    int depth = 0, dollars = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+      const unsigned char b = static_cast<unsigned char>(out[i]);
+      ASSERT_TRUE(b >= 0x20 && b < 0x7F) << "U+" << std::hex << c << ": " << out;
+      if (out[i] == '\\') {
+        ++i;  // an escaped character counts for nothing
+        continue;
+      }
+      if (out[i] == '{') ++depth;
+      if (out[i] == '}') --depth;
+      if (out[i] == '$') ++dollars;
+      ASSERT_GE(depth, 0) << "U+" << std::hex << c << ": " << out;
+    }
+    EXPECT_EQ(depth, 0) << "U+" << std::hex << c << ": " << out;
+    EXPECT_EQ(dollars % 2, 0) << "U+" << std::hex << c << ": " << out;
+    const size_t par = out.find("\\par");
+    EXPECT_TRUE(par == std::string::npos || IsLetter(out[par + 4])) << "U+" << std::hex << c;
+  }
+}
+
+// The blocks that must be whole, not a pick.
+TEST(CharacterTableTest, WholeBlocksHaveEveryCharacter) {
+  struct Block {
+    char32_t first, last;
+  };
+  const Block blocks[] = {
+      {0x20, 0x7E},      // ASCII
+      {0xA0, 0xFF},      // Latin-1 Supplement
+      {0x100, 0x17F},    // Latin Extended-A
+      {0x180, 0x24F},    // Latin Extended-B
+      {0x2190, 0x21FF},  // Arrows
+      {0x2200, 0x22FF},  // Mathematical Operators
+      {0x2100, 0x214F},  // Letterlike Symbols
+      {0x2000, 0x2064},  // General Punctuation (U+2065 is unassigned)
+      {0x2066, 0x206F},
+      {0x0391, 0x03A1},  // the Greek letters and those with accents
+      {0x03A3, 0x03CE},
+      {0x0300, 0x034E},  // combining accents
+  };
+  for (const Block& block : blocks) {
+    for (char32_t c = block.first; c <= block.last; ++c) {
+      std::string out;
+      EXPECT_TRUE(AppendCharacter(out, c)) << "U+" << std::hex << c;
+    }
+  }
+}
+
+// UTF-8 text ------------------------------------------------------------------
+
+TEST(Utf8TextTest, TextCharacterByCharacter) {
+  EXPECT_EQ(FromUtf8("caf\xC3\xA9, se\xC3\xB1or, Schr\xC3\xB6" "dinger"),
+            "caf\\'e, se\\~nor, Schr\\\"odinger");
+  EXPECT_EQ(FromUtf8("M\xC3\xBCller & Gau\xC3\x9F {50%}"),
+            "M\\\"uller \\& Gau\\ss{} \\{50\\%\\}");
+  EXPECT_EQ(FromUtf8("37\xC2\xA0\xC2\xB0" "C, x \xE2\x89\xA4 1"), "37~\\textdegree{}C, x $\\leq$ 1");
+  EXPECT_EQ(FromUtf8("\xCE\xB1-decay \xE2\x80\x93 it\xE2\x80\x99s"), "$\\alpha$-decay -- it's");
+  EXPECT_EQ(FromUtf8("a\tb"), "a  b");
+  EXPECT_EQ(FromUtf8(""), "");
+}
+
+TEST(Utf8TextTest, CombiningAccentsGoOnTheCharacterBefore) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"x\xCC\x84", "\\=x"},                      // x̄
+      {"y\xCC\x82", "\\^y"},                      // ŷ
+      {"e\xCC\x81" "cole", "\\'ecole"},
+      {"i\xCC\x81", "\\'{\\i}"},                 // the accent replaces the dot
+      {"j\xCC\x8C", "\\v{\\j}"},
+      {"i\xCC\xA7", "\\c{i}"},
+      {"\xC3\xA9\xCC\x84", "\\={\\'e}"},          // on an accented letter
+      {"u\xCC\x88\xCC\x84", "\\={\\\"u}"},        // two accents stack
+      {"\xCE\xB1\xCC\x81", "$\\acute{\\alpha}$"},  // a math letter takes a math accent
+      {"\xE2\x86\x92\xCC\x87", "$\\dot{\\rightarrow}$"},
+      {"\xCC\x81" "a", "\\'{}a"},                  // nothing before: an empty group
+      {"a \xCC\x81", "a \\'{}"},                   // only a blank before
+      {"\xC2\xA0\xCC\x88", "~\\\"{}"},
+      {"\\\xCC\x81", "\\'{\\textbackslash{}}"},
+      {"o\xCC\x9B", "o"},                          // a horn the fonts lack: dropped
+      {"\xCE\xB1\xCC\xA7", "$\\alpha$"},           // a cedilla has no math accent
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(FromUtf8(in), out) << in;
+}
+
+TEST(Utf8TextTest, MalformedAndUnknownBecomeQuestionMarks) {
+  const struct {
+    std::string in, out;
+    size_t replaced;
+  } cases[] = {
+      {std::string("a\0b", 3), "a?b", 1},
+      {"a\x7F" "b", "a?b", 1},
+      {"\x80", "?", 1},                   // a continuation byte alone
+      {"\xFF\xFE", "??", 2},
+      {"\xC3", "?", 1},                   // cut short at the end
+      {"\xC3" "a", "?a", 1},              // cut short by ASCII
+      {"\xE2\x89", "?", 1},
+      {"\xC0\xAF", "??", 2},              // an overlong slash
+      {"\xE0\x80\xAF", "???", 3},
+      {"\xED\xA0\x80", "???", 3},         // a surrogate
+      {"\xF4\x90\x80\x80", "????", 4},    // beyond U+10FFFF
+      {"\xE4\xB8\x80", "?", 1},           // a character without a row
+      {"\xF0\x9F\x98\x80 ok", "? ok", 1},
+      {"\xC2\x80", "?", 1},               // a C1 control
+  };
+  for (const auto& c : cases) {
+    size_t replaced = 0;
+    EXPECT_EQ(FromUtf8(c.in, &replaced), c.out) << c.in;
+    EXPECT_EQ(replaced, c.replaced) << c.in;
+  }
+}
+
+TEST(Utf8TextTest, AppendsToWhatIsThere) {
+  std::string out = "\\textbf{";
+  AppendUtf8Text(out, "\xCC\x81x");
+  EXPECT_EQ(out, "\\textbf{\\'{}x");
+}
+
+// Code pages and the Symbol font ---------------------------------------------------
+
+TEST(ByteTablesTest, EachCharacterSet) {
+  using CS = CharacterSet;
+  const struct {
+    CS set;
+    unsigned char code;
+    char32_t character;
+  } cases[] = {
+      {CS::kWestern, 0x41, 'A'},     {CS::kWestern, 0xE9, 0xE9},    {CS::kWestern, 0xE1, 0xE1},
+      {CS::kWestern, 0xDF, 0xDF},    {CS::kWestern, 0x80, 0x20AC},  {CS::kWestern, 0x91, 0x2018},
+      {CS::kWestern, 0x97, 0x2014},  {CS::kWestern, 0x81, 0},       {CS::kWestern, 0x00, 0},
+      {CS::kWestern, 0x09, 0x09},    {CS::kWestern, 0x7F, 0},       {CS::kWestern, 0xFF, 0xFF},
+      {CS::kGreek, 0xE1, 0x03B1},    {CS::kGreek, 0xC1, 0x0391},    {CS::kGreek, 0xDC, 0x03AC},
+      {CS::kGreek, 0xA2, 0x0386},    {CS::kGreek, 0xF2, 0x03C2},    {CS::kGreek, 0x92, 0x2019},
+      {CS::kGreek, 0xFF, 0},         {CS::kGreek, 0x80, 0x20AC},    {CS::kGreek, 0x00, 0},
+      {CS::kSymbol, 'a', 0x03B1},    {CS::kSymbol, 'A', 0x0391},    {CS::kSymbol, 0xB3, 0x2265},
+      {CS::kSymbol, 0xA3, 0x2264},   {CS::kSymbol, 0x22, 0x2200},   {CS::kSymbol, 0x20, 0x20},
+      {CS::kSymbol, 0x7F, 0},        {CS::kSymbol, 0x80, 0},        {CS::kSymbol, 0xF0, 0},
+      {CS::kSymbol, 0xFF, 0},        {CS::kSymbol, 0x00, 0},
+      // Without a declaration: the classic Greek letters, Western otherwise.
+      {CS::kUndeclared, 0xE1, 0x03B1}, {CS::kUndeclared, 0xE9, 0x03B9},
+      {CS::kUndeclared, 0xC3, 0x0393}, {CS::kUndeclared, 0xD9, 0x03A9},
+      {CS::kUndeclared, 0xEF, 0xEF},   {CS::kUndeclared, 0xF2, 0xF2},
+      {CS::kUndeclared, 0xC1, 0xC1},   {CS::kUndeclared, 0xFC, 0xFC},
+      {CS::kUndeclared, 0xDF, 0xDF},   {CS::kUndeclared, 0xB0, 0xB0},
+      {CS::kUndeclared, 0x92, 0x2019}, {CS::kUndeclared, 0x80, 0x20AC},
+      {CS::kUndeclared, 0xFF, 0xFF},   {CS::kUndeclared, 0x00, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeByte(c.set, c.code), c.character)
+        << static_cast<int>(c.set) << " " << std::hex << int{c.code};
+  }
+}
+
+// Every character that a byte of any character set stands for has a row.
+TEST(ByteTablesTest, EveryCharacterOfEveryByteHasARow) {
+  for (CharacterSet set : {CharacterSet::kUndeclared, CharacterSet::kWestern, CharacterSet::kGreek,
+                           CharacterSet::kSymbol}) {
+    for (unsigned code = 0; code < 256; ++code) {
+      const char32_t c = DecodeByte(set, static_cast<unsigned char>(code));
+      if (c == 0) continue;
+      std::string out;
+      EXPECT_TRUE(AppendCharacter(out, c)) << static_cast<int>(set) << " " << std::hex << code;
+    }
+  }
+}
+
+// The Symbol font's layout is the published one, code by code: every code
+// listed has its character, every other code has none.
+TEST(ByteTablesTest, SymbolFontMatchesItsPublishedLayout) {
+  std::ifstream tsv(FOILSMITH_SHARED_DATA_DIR "/symbol-font.tsv");
+  if (!tsv) GTEST_SKIP() << "no symbol-font.tsv beside the project";
+  char32_t expected[256] = {};
+  std::string line;
+  int listed = 0;
+  while (std::getline(tsv, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    unsigned code;
+    std::string hex, unicode;
+    fields >> code >> hex >> unicode;
+    ASSERT_LT(code, 256u) << line;
+    expected[code] = static_cast<char32_t>(std::stoul(unicode.substr(2), nullptr, 16));
+    ++listed;
+  }
+  EXPECT_EQ(listed, 189);
+  for (unsigned code = 0; code < 256; ++code) {
+    EXPECT_EQ(SymbolFontCharacter(code), expected[code]) << code;
+  }
+  EXPECT_EQ(SymbolFontCharacter(256), 0u);
+  EXPECT_EQ(SymbolFontCharacter(0xF061), 0u);
+}
+
+}  // namespace
+}  // namespace foilsmith
