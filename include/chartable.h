@@ -39,8 +39,14 @@ class CharacterAppender {
 
  private:
   static constexpr size_t kNoBase = std::string::npos;
+  // Each accent rewrites the LaTeX of the character below it, so a pile of
+  // them on one character would cost time quadratic in its height; accents
+  // above this many stand on their own.
+  static constexpr int kMaxStackedAccents = 4;
+
   std::string& out_;
   size_t base_ = kNoBase;  // where the last character's LaTeX starts
+  int stacked_ = 0;        // accents placed on it so far
 };
 
 // The character sets a font of an outline can declare.

@@ -206,6 +206,18 @@ TEST(Utf8TextTest, CombiningAccentsGoOnTheCharacterBefore) {
   for (const auto& [in, out] : cases) EXPECT_EQ(FromUtf8(in), out) << in;
 }
 
+// A pile of accents costs time linear in its height: past a few, each one
+// stands alone.
+TEST(Utf8TextTest, APileOfAccentsStaysLinear) {
+  std::string text = "a";
+  for (int i = 0; i < 6; ++i) text += "\xCC\x81";
+  EXPECT_EQ(FromUtf8(text), "\\'{\\'{\\'{\\'a}}}\\'{}\\'{}");
+  std::string pile = "\xCE\xB1";
+  for (int i = 0; i < 200000; ++i) pile += "\xCC\x88";
+  const std::string out = FromUtf8(pile);
+  EXPECT_LT(out.size(), 200000u * 4 + 100);
+}
+
 TEST(Utf8TextTest, MalformedAndUnknownBecomeQuestionMarks) {
   const struct {
     std::string in, out;

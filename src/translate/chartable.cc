@@ -203,21 +203,24 @@ char32_t ReadUtf8(std::string_view text, size_t& i) {
 
 bool CharacterAppender::Append(char32_t c) {
   if (const AccentRow* accent = FindRow(kAccents, c)) {
-    if (base_ == kNoBase) {
+    if (base_ == kNoBase || stacked_ == kMaxStackedAccents) {
       // Nothing to sit on: the accent alone, over an empty group.
       if (!accent->text.empty()) out_.append(accent->text).append("{}");
       return true;
     }
     PlaceAccent(out_, base_, *accent);
+    ++stacked_;
     return true;
   }
   const CharacterRow* row = FindCharacter(c);
   if (row == nullptr) {
     base_ = out_.size();
+    stacked_ = 0;
     out_.push_back('?');
     return false;
   }
   base_ = IsBlankOrInvisible(c) ? kNoBase : out_.size();
+  stacked_ = 0;
   out_.append(row->latex);
   return true;
 }
