@@ -9,13 +9,29 @@
 
 namespace foilsmith {
 
+// What a clause leaves for the clauses after it in the same paragraph.
+struct ClauseContext {
+  // The last field clause wrote its Symbol character, so the field's
+  // stored result, which shows the same character, is dropped.
+  bool symbol_written = false;
+};
+
 // Translates one clause (the characters between an opening brace and the
-// next closing brace) read as control words, a blank and a text.
+// next closing brace) read as control words, a blank and a text, as the
+// first clause of a paragraph.
 std::string editclause(std::string_view clause);
 
-// Appends what editclause(clause) returns to `text`, without a string of
-// its own.
-void AppendEditedClause(std::string& text, std::string_view clause);
+// Appends the translation of `clause` to `text`, without a string of its
+// own; `context` carries what one clause tells the next.
+void AppendEditedClause(std::string& text, std::string_view clause,
+                        ClauseContext& context);
+
+// Appends the text of a clause as LaTeX: special characters escaped, the
+// RTF escapes of braces and backslashes and the non-breaking space, optional
+// and non-breaking hyphen as their LaTeX, every other control word, control
+// symbol and bare brace dropped. The tab control word and well-formed
+// hexadecimal escapes are kept for charedit and Greek.
+void AppendRtfText(std::string& out, std::string_view text);
 
 // Escapes LaTeX's special characters in `text`.
 std::string specials(std::string_view text);

@@ -30,8 +30,12 @@ void WriteHeader(std::ostream& Outfile, const TitleData& title_data = {});
 void newframe(ConversionState& st, const BeamerOutput& out,
               std::string_view text);
 
-// Writes one bullet at level `style`, closing or opening itemize lists on
-// the way from the previous level.
+// Writes one bullet at level `style` (2 for the outermost list), closing or
+// opening itemize lists on the way from the previous level. A bullet while
+// no frame is open first begins one with an empty title. Levels below 2
+// are written at 2, levels beyond Beamer's three lists at 4; a level more
+// than one below the previous line opens its lists with an empty item in
+// each but the last.
 void item(ConversionState& st, const BeamerOutput& out, int style,
           std::string_view text);
 

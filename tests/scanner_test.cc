@@ -63,35 +63,57 @@ TEST(ScannerTest, ParagraphLines) {
   const ScanCase cases[] = {
       {"two clauses; the second keeps its leading blank",
        "\\pard\\plain \\s2\\li360 {\\b\\fs28 Results}{ are good\\par}\n}\n",
-       {"2: \\textbf{Results} are good"}},
+       {"1:", "2:\\textbf{Results} are good"}},
       {"a title with a Greek escape",
        "\\pard\\plain \\s1 {\\f1\\fs48 Growth of \\'e1 rays\\par}\n}\n",
        {"1:Growth of $\\alpha$ rays"}},
       {"the style is one digit", "\\pard\\s12 {x\\par}\n}\n", {"1:x"}},
-      {"style 0", "\\pard\\s0 {x\\par}\n}\n", {"0:x"}},
-      {"the first \\s decides", "\\pard\\sb120\\s2 {x\\par}\n}\n", {"0:x"}},
+      {"style 0 is a bullet", "\\pard\\s1 {T\\par}\n\\pard\\s0 {x\\par}\n}\n",
+       {"1:T", "2:x"}},
+      {"the first \\s decides", "\\pard\\sb120\\s1 {x\\par}\n}\n", {"1:", "2:x"}},
       {"no brace: one clause up to the mark",
        "\\pard\\s1 Introduction\\par\n}\n", {"1:Introduction"}},
-      {"text outside braces is dropped", "\\pard\\s2 {A} lost {B\\par}\n}\n", {"2:AB"}},
+      {"text outside braces is dropped", "\\pard\\s1 {A} lost {B\\par}\n}\n", {"1:AB"}},
       {"a nested group is cut at its first closing brace",
-       "\\pard\\s2 {\\b outer {\\i inner} tail\\par}\n}\n",
-       {"2: \\textbf{outer {\\i inner}"}},
-      {"only the first \\line is removed",
-       "\\pard\\s2 {\\f1 a\\line b\\line c\\par}\n}\n", {"2:a b\\line c"}},
+       "\\pard\\s1 {\\b\\f1 outer {\\i inner} tail\\par}\n}\n",
+       {"1:\\textbf{outer inner}"}},
+      {"escaped braces are text, not clause boundaries",
+       "\\pard\\s1 {\\f1\\fs32 the set \\{x : x > 0\\} is open\\par}\n}\n",
+       {"1:the set \\{x : x \\textgreater{} 0\\} is open"}},
+      {"... but a brace behind an escaped backslash is one",
+       "\\pard\\s1 {\\f1 a\\\\}{\\f1 b\\par}\n}\n", {"1:a\\textbackslash{}b"}},
+      {"a backslash path", "\\pard\\s1 {\\f1\\fs32 C:\\\\Users\\\\ada\\par}\n}\n",
+       {"1:C:\\textbackslash{}Users\\textbackslash{}ada"}},
+      {"every \\line is removed, the blank after it stays",
+       "\\pard\\s1 {\\f1 a\\line b\\line c\\line\\line d\\par}\n}\n", {"1:a b c d"}},
+      {"... but not a longer control word, nor text behind an escaped backslash",
+       "\\pard\\s1 {\\f1 a\\linex0 b\\\\line\\par}\n}\n", {"1:ab\\textbackslash{}line"}},
+      {"a field's result is its visible text",
+       "\\pard\\s1 {\\f1\\fs32 See }{\\field{\\*\\fldinst HYPERLINK \"https://example.org\" }"
+       "{\\fldrslt {\\ul\\f1\\fs32 the notes}}}\\par}\n}\n",
+       {"1:See the notes"}},
+      {"... except where the field wrote its Symbol character",
+       "\\pard\\s1 {\\f1 Angle }{\\field{\\*\\fldinst SYMBOL 113 \\\\f \"Symbol\"}"
+       "{\\fldrslt\\f2 q}}{\\f1  and }{\\fldrslt\\f2 r}\\par}\n}\n",
+       {"1:Angle $\\theta$ and r"}},
+      {"an empty title still begins a frame",
+       "\\pard\\s1 {T\\par}\n\\pard\\s1 {\\par}\n\\pard\\s2 {x\\par}\n}\n",
+       {"1:T", "1:", "2:x"}},
       {"'pard' inside a word starts a paragraph",
-       "\\pard\\s1 {T\\par}\n{Leopards run\\par}\n}\n", {"1:T", "0:Leopards run"}},
+       "\\pard\\s1 {T\\par}\n{Leopards run\\par}\n}\n", {"1:T", "2:Leopards run"}},
       {"clauses that all translate to nothing",
        "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\*\\bkmkstart a}{\\pntext\\f1 1.}\\par}\n}\n",
        {"1:T"}},
+      {"... or to an empty title", "\\pard\\s1 {\\*\\bkmkstart a}\\par}\n}\n", {"1:"}},
       {"the closing line ends the scan",
        "\\pard\\s1 {T\\par}\n}\n\\pard\\s1 {After\\par}\n", {"1:T"}},
       {"more than 99 clauses are all kept",
-       "\\pard\\s2 " + [] {
+       "\\pard\\s1 " + [] {
          std::string s;
          for (int i = 0; i < 150; ++i) s += "{" + std::to_string(i % 10) + "}";
          return s;
        }() + "\\par}\n}\n",
-       {"2:" + [] {
+       {"1:" + [] {
           std::string s;
           for (int i = 0; i < 150; ++i) s += std::to_string(i % 10);
           return s;
@@ -129,7 +151,9 @@ TEST(ScannerTest, ParagraphsThatBreakTheLayout) {
        "\\pard\\s2 {a\\par}\n   \n\n\t\n\\pard\\s2 {b\\par}\n}\n", {"2:a", "2:b"}},
       {"an empty line right after the body starts", "\\pard\\s1 {T\\par}\n\n", {"1:T"}},
   };
-  for (const ScanCase& c : cases) {
+  // Each begins with a bullet, which opens a frame with an empty title.
+  for (ScanCase c : cases) {
+    if (c.expected[0].compare(0, 2, "1:") != 0) c.expected.insert(c.expected.begin(), "1:");
     EXPECT_EQ(Paragraphs(kHeader + c.body), c.expected) << c.what;
   }
 }

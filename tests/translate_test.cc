@@ -21,22 +21,30 @@ TEST(EditClauseTest, ControlWordsWrappersAndDroppedDestinations) {
   const Case cases[] = {
       // Two control words, a blank, the text.
       {"\\f1\\fs24 Plain text", "Plain text"},
-      {"\\b\\f1 Bold words", " \\textbf{Bold words}"},
-      {"\\i\\f1 slanted", " \\emph{slanted}"},
-      {"\\f1\\super 2", " $^{2}$"},
-      {"\\f1\\sub n", " $_{n}$"},
-      {"\\b\\super 2", " $^{ \\textbf{2}}$"},
-      {"\\i\\sub x_1", " $_{ \\emph{x\\_1}}$"},
+      {"\\b\\f1 Bold words", "\\textbf{Bold words}"},
+      {"\\i\\f1 slanted", "\\emph{slanted}"},
+      {"\\f1\\super 2", "\\textsuperscript{2}"},
+      {"\\f1\\sub n", "\\textsubscript{n}"},
+      // The script markup encloses the bold or italic markup, and a script
+      // holds any text: italic, escaped special characters.
+      {"\\b\\super 2", "\\textsuperscript{\\textbf{2}}"},
+      {"\\i\\sub x_1", "\\textsubscript{\\emph{x\\_1}}"},
+      {"\\f1\\super ~^", "\\textsuperscript{\\textasciitilde{}\\textasciicircum{}}"},
       {"\\f1\\fs24 50% & $5", "50\\% \\& \\$5"},
       // Only the first word decides bold/italic, only the second super/sub.
       {"\\super\\f1 2", "2"},
       {"\\B\\f1 x", "x"},
-      // The second control word runs to the next backslash, blanks and all.
-      {"\\f1\\super 2 \\b x", "2 \\b x"},
-      {"\\b \\f1 text", " \\textbf{\\f1 text}"},
-      // No blank after the control words: the whole clause is the text.
-      {"\\b\\f1", " \\textbf{\\b\\f1}"},
-      {"\\b\\f1 ", " \\textbf{}"},
+      {"\\f1\\superx 2", "2"},
+      // The second control word ends at a blank or a backslash, whichever
+      // comes first (former bugs: it ran to the next backslash).
+      {"\\f1\\super 2 \\b x", "\\textsuperscript{2 x}"},
+      {"\\f1\\super \\'9634", "\\textsuperscript{\\'9634}"},
+      {"\\b \\f1 text", "\\textbf{text}"},
+      // No blank after the control words: the whole clause is the text, and
+      // its control words go.
+      {"\\b\\f1", "\\textbf{}"},
+      {"\\b\\f1 ", "\\textbf{}"},
+      {"\\f1\\super", ""},
       {"\\tab", "\\tab"},
       // A single control word is neither markup nor a destination.
       {"\\b Bold words", "Bold words"},
@@ -47,12 +55,17 @@ TEST(EditClauseTest, ControlWordsWrappersAndDroppedDestinations) {
       {"sub total", "sub total"},
       {"Title", "Title"},
       {"", ""},
+      // ... but a bare brace of a nested group is not.
+      {"{x", "x"},
       // Dropped destinations.
       {"\\pntext\\f1 1.\\tab", ""},
       {"\\*\\bkmkstart x", ""},
       {"\\pntxtb\\f1 x", ""},
-      {"\\fldrslt\\f3 a", ""},
       {"\\*\\field SYMBOL 97 ", ""},
+      // A field's result is text unless the field's Symbol character was
+      // written (see ParagraphTest).
+      {"\\fldrslt\\f3 a", "a"},
+      {"\\fldrslt {\\ul\\f1\\fs32 the notes", "the notes"},
       // Fields: the Symbol character or nothing, whatever else the clause holds.
       {"\\field{\\*\\fldinst SYMBOL 97 \\\\s 12", "\\'e1"},
       {"\\field{\\*\\fldinst PAGE", ""},
@@ -61,6 +74,52 @@ TEST(EditClauseTest, ControlWordsWrappersAndDroppedDestinations) {
       {"\\f1\\fs20 a\x80\xff\x7f"s + '\0' + "b", "a\x80\xff\x7f"s + '\0' + "b"},
   };
   for (const Case& c : cases) EXPECT_EQ(editclause(c.in), c.out) << "clause: " << c.in;
+}
+
+// RTF syntax in a clause's text: escaped characters become LaTeX, every
+// other control word, control symbol and bare brace goes.
+TEST(RtfTextTest, EscapesBecomeLatexAndOtherSyntaxIsDropped) {
+  const Case cases[] = {
+      // Escaped braces and backslashes.
+      {"the set \\{x : x > 0\\} is open", "the set \\{x : x \\textgreater{} 0\\} is open"},
+      {"C:\\\\Users\\\\ada", "C:\\textbackslash{}Users\\textbackslash{}ada"},
+      {"\\\\\\{", "\\textbackslash{}\\{"},
+      {"\\\\server\\share", "\\textbackslash{}server"},
+      // Control symbols with a meaning.
+      {"a\\~b", "a~b"},
+      {"hy\\-phen", "hy\\-phen"},
+      {"non\\_breaking", "non-breaking"},
+      // Control words: letters, an optional signed number, one blank.
+      {"text \\ul more", "text more"},
+      {"a\\fi-360 b", "ab"},
+      {"a\\fi-360b", "ab"},
+      {"a\\li-x", "a-x"},
+      {"a\\u8212?b", "a?b"},
+      {"a\\par  b", "a b"},
+      {"\\input{secret}\\def\\x{y}", "secrety"},
+      // "\tab" stays for the tab pass; a longer word is another control word.
+      {"A\\tabB", "A"},
+      {"a\\tab b\\tab", "a\\tab b\\tab"},
+      {"a\\tab2 b\\tab3", "a\\tab b\\tab"},
+      // Hexadecimal escapes stay for the escape passes; malformed ones go.
+      {"\\'e1\\'E1\\'91", "\\'e1\\'E1\\'91"},
+      {"\\'zz \\'9", "zz 9"},
+      {"x\\'", "x"},
+      // Control symbols without a meaning, bare braces, a final backslash.
+      {"a\\*b\\:c\\|d\\ e", "abcde"},
+      {"{a}b{", "ab"},
+      {"end\\", "end"},
+      {"\\", ""},
+      {"a\\\x80\xff", "a\xff"},
+      // Special characters around the syntax are still escaped.
+      {"50%\\b\\~$", "50\\%~\\$"},
+      {"\x00\x7f\x80\xff"s, "\x00\x7f\x80\xff"s},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    AppendRtfText(out, c.in);
+    EXPECT_EQ(out, c.out) << "text: " << c.in;
+  }
 }
 
 // Special characters ---------------------------------------------------------

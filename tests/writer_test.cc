@@ -83,6 +83,7 @@ TEST(WriterTest, SeveralLevelsDownAndUpAndTheTrailersFiveSpaces) {
       "   \\bi \n"
       "   \\item Fast\n"
       "         \\bi \n"
+      "         \\item<1->[]\n"
       "         \\bi \n"
       "         \\item Very fast\n"
       "         \\ei\n"
@@ -107,27 +108,45 @@ struct LevelCase {
 };
 
 TEST(WriterTest, ListOpeningAndClosing) {
+  // A list opened on the way down holds an empty item shown from the first
+  // overlay, with its "\\bi " line's indent.
+  const std::string down3 =
+      "         \\bi \n         \\item<1->[]\n"
+      "         \\bi \n         \\item<1->[]\n"
+      "         \\bi \n";
   const LevelCase cases[] = {
+      {"one level down", {{2, "x"}}, "   \\bi \n   \\item x\n   \\ei\n\\end{frame}\n"},
+      {"two levels down at once", {{3, "x"}},
+       "      \\bi \n      \\item<1->[]\n      \\bi \n      \\item x\n"
+       "     \\ei\n   \\ei\n\\end{frame}\n"},
       {"three levels down at once", {{4, "x"}},
-       "         \\bi \n         \\bi \n         \\bi \n         \\item x\n"
-       "     \\ei\n     \\ei\n   \\ei\n\\end{frame}\n"},
+       down3 + "         \\item x\n     \\ei\n     \\ei\n   \\ei\n\\end{frame}\n"},
+      {"two levels down from a bullet", {{2, "a"}, {4, "x"}},
+       "   \\bi \n   \\item a\n         \\bi \n         \\item<1->[]\n         \\bi \n"
+       "         \\item x\n     \\ei\n     \\ei\n   \\ei\n\\end{frame}\n"},
       {"up two levels at once", {{4, "x"}, {2, "y"}},
-       "         \\bi \n         \\bi \n         \\bi \n         \\item x\n"
-       "         \\ei\n         \\ei\n   \\item y\n   \\ei\n\\end{frame}\n"},
+       down3 + "         \\item x\n         \\ei\n         \\ei\n   \\item y\n   \\ei\n"
+       "\\end{frame}\n"},
       {"same level again", {{3, "a"}, {3, "b"}},
-       "      \\bi \n      \\bi \n      \\item a\n      \\item b\n"
+       "      \\bi \n      \\item<1->[]\n      \\bi \n      \\item a\n      \\item b\n"
        "     \\ei\n   \\ei\n\\end{frame}\n"},
       {"new title at level 4", {{4, "x"}, {1, "U"}},
-       "         \\bi \n         \\bi \n         \\bi \n         \\item x\n"
-       "         \\ei\n      \\ei\n   \\ei\n\\end{frame}\n\n"
+       down3 + "         \\item x\n         \\ei\n      \\ei\n   \\ei\n\\end{frame}\n\n"
        "\\begin{frame}\n\\frametitle{U}\n\\pause\n\\end{frame}\n"},
+      // Deeper than Beamer's three lists: at the third.
+      {"style 5 to 9 are written at style 4", {{5, "x"}, {9, "y"}, {4, "z"}, {3, "w"}},
+       down3 + "         \\item x\n         \\item y\n         \\item z\n"
+       "         \\ei\n      \\item w\n     \\ei\n   \\ei\n\\end{frame}\n"},
+      // Without a level: the outermost list.
       {"style 0 right after a title", {{0, "z"}},
-       "\\ei\n\\item z\n\\end{frame}\n"},
-      {"style 0 then a bullet", {{0, "z"}, {2, "w"}},
-       "\\ei\n\\item z\n   \\bi \n   \\bi \n   \\item w\n   \\ei\n\\end{frame}\n"},
-      {"style 0 then a title", {{0, "z"}, {1, "U"}},
-       "\\ei\n\\item z\n\\end{frame}\n\n\\begin{frame}\n\\frametitle{U}\n\\pause\n"
-       "\\end{frame}\n"},
+       "   \\bi \n   \\item z\n   \\ei\n\\end{frame}\n"},
+      {"style 0 after a deeper bullet", {{3, "x"}, {0, "z"}, {1, "U"}},
+       "      \\bi \n      \\item<1->[]\n      \\bi \n      \\item x\n      \\ei\n"
+       "   \\item z\n   \\ei\n\\end{frame}\n\n"
+       "\\begin{frame}\n\\frametitle{U}\n\\pause\n\\end{frame}\n"},
+      {"a title with no text", {{1, ""}, {2, "x"}},
+       "\\end{frame}\n\n\\begin{frame}\n\\frametitle{}\n\\pause\n"
+       "   \\bi \n   \\item x\n   \\ei\n\\end{frame}\n"},
   };
   for (const LevelCase& c : cases) {
     std::vector<Paragraph> paragraphs = {{1, "T"}};
@@ -139,26 +158,31 @@ TEST(WriterTest, ListOpeningAndClosing) {
   }
 }
 
-TEST(WriterTest, StyleNineOpensEightListsAtTwentyFourSpaces) {
-  const Written w = WriteDeck({{1, "T"}, {9, "deep"}});
-  std::string expected = "\\section{1}\n\\begin{frame}\n\\frametitle{T}\n\\pause\n";
-  const std::string indent(24, ' ');
-  for (int i = 0; i < 8; ++i) expected += indent + "\\bi \n";
-  expected += indent + "\\item deep\n";
-  for (int i = 0; i < 7; ++i) expected += "     \\ei\n";
-  expected += "   \\ei\n\\end{frame}\n\\end{document}\n";
-  EXPECT_EQ(w.document, expected);
+TEST(WriterTest, BulletsBeforeTheFirstTitleOpenAFrameWithAnEmptyTitle) {
+  const Written w = WriteDeck({{2, "x"}, {3, "y"}, {1, "T"}});
+  EXPECT_EQ(w.console, "Slide: 1 \nSlide: 2 T\n");
+  EXPECT_EQ(w.document,
+            "\\section{1}\n\\begin{frame}\n\\frametitle{}\n\\pause\n"
+            "   \\bi \n   \\item x\n      \\bi \n      \\item y\n      \\ei\n   \\ei\n"
+            "\\end{frame}\n\n"
+            "\\begin{frame}\n\\frametitle{T}\n\\pause\n\\end{frame}\n\\end{document}\n");
+  // A level jump there too.
+  EXPECT_EQ(WriteDeck({{4, "x"}}).document,
+            "\\section{1}\n\\begin{frame}\n\\frametitle{}\n\\pause\n"
+            "         \\bi \n         \\item<1->[]\n         \\bi \n         \\item<1->[]\n"
+            "         \\bi \n         \\item x\n     \\ei\n     \\ei\n   \\ei\n"
+            "\\end{frame}\n\\end{document}\n");
 }
 
-TEST(WriterTest, ItemsBeforeTheFirstTitle) {
-  // Only bullets: no frame is ever opened.
-  EXPECT_EQ(WriteDeck({{2, "x"}}).document,
-            "   \\bi \n   \\bi \n   \\item x\n   \\ei\n\\end{document}\n");
-  // A title after them closes one list and opens no section twice.
-  EXPECT_EQ(WriteDeck({{2, "x"}, {1, "T"}}).document,
-            "   \\bi \n   \\bi \n   \\item x\n   \\ei\n"
-            "\\section{1}\n\\begin{frame}\n\\frametitle{T}\n\\pause\n\\end{frame}\n"
-            "\\end{document}\n");
+TEST(WriterTest, EmptyTitlesCountForSections) {
+  std::vector<Paragraph> paragraphs(10, Paragraph{1, ""});
+  paragraphs.push_back({2, "x"});
+  paragraphs.push_back({1, "Eleventh"});
+  const Written w = WriteDeck(paragraphs);
+  EXPECT_NE(w.document.find("\\end{frame}\n\n\\section{2}\n\\begin{frame}\n"
+                            "\\frametitle{Eleventh}\n"),
+            std::string::npos);
+  EXPECT_NE(w.console.find("Slide: 10 \nSlide: 11 Eleventh\n"), std::string::npos);
 }
 
 TEST(WriterTest, SectionBeforeFramesOneElevenAndTwentyOne) {

@@ -1,5 +1,7 @@
 #include "scanner.h"
 
+#include <algorithm>
+
 #include "translate.h"
 #include "writer.h"
 
@@ -17,20 +19,57 @@ bool ReadLine(std::istream& in, std::string& line) {
   return true;
 }
 
-// The first "\line" in `newpar`, or npos. A paragraph holds a backslash
-// before every control word, and a library find would stop and compare at
-// each one; the letter after it is rarer.
-size_t FindLineBreak(std::string_view newpar) {
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A backslash run that ends right before `p` and has odd length makes the
+// character at `p` escaped (or, for a letter, part of a control word).
+bool FollowsOddBackslashes(std::string_view s, size_t p) {
+  size_t run = 0;
+  while (run < p && s[p - 1 - run] == '\\') ++run;
+  return run % 2 == 1;
+}
+
+// The first `brace` at or after `from` that is RTF syntax: a brace behind
+// an odd run of backslashes is an escaped brace, part of the text.
+size_t FindBrace(std::string_view newpar, char brace, size_t from) {
+  for (size_t p = newpar.find(brace, from); p != kNpos; p = newpar.find(brace, p + 1)) {
+    if (!FollowsOddBackslashes(newpar, p)) return p;
+  }
+  return kNpos;
+}
+
+// The first "\line" control word at or after `from`, or npos. Not one that
+// begins a longer control word ("\linex0"), nor the text "line" behind an
+// escaped backslash. A paragraph holds a backslash before every control
+// word, and a library find would stop and compare at each one; the letter
+// after it is rarer.
+size_t FindLineBreak(std::string_view newpar, size_t from) {
   constexpr std::string_view kLineBreak = "\\line";
-  for (size_t p = newpar.find('l', 1); p != kNpos; p = newpar.find('l', p + 1)) {
-    if (newpar[p - 1] == '\\' && newpar.compare(p - 1, kLineBreak.size(), kLineBreak) == 0) {
+  for (size_t p = newpar.find('l', std::max<size_t>(from + 1, 1)); p != kNpos;
+       p = newpar.find('l', p + 1)) {
+    if (newpar.compare(p - 1, kLineBreak.size(), kLineBreak) == 0 &&
+        FollowsOddBackslashes(newpar, p) &&
+        (p + 4 >= newpar.size() || !IsAsciiLetter(newpar[p + 4]))) {
       return p - 1;
     }
   }
   return kNpos;
 }
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Removes every line-break control word: its five characters go, a blank
+// after it stays. One pass, the rest of the paragraph moved up once.
+void RemoveLineBreaks(std::string& newpar) {
+  size_t kept = 0;  // end of the characters already in place
+  size_t next = 0;  // start of the characters still to move
+  for (size_t p = FindLineBreak(newpar, 0); p != kNpos; p = FindLineBreak(newpar, p + 5)) {
+    std::copy(newpar.begin() + next, newpar.begin() + p, newpar.begin() + kept);
+    kept += p - next;
+    next = p + 5;
+  }
+  if (next == 0) return;
+  std::copy(newpar.begin() + next, newpar.end(), newpar.begin() + kept);
+  newpar.resize(kept + newpar.size() - next);
+}
 
 bool IsBlankLine(std::string_view line) {
   for (char c : line) {
@@ -121,10 +160,11 @@ class Paragraph {
 
   void Convert() {
     held_ = false;
-    const size_t ln = FindLineBreak(newpar_);
-    if (ln != kNpos) newpar_.erase(ln, 5);
+    RemoveLineBreaks(newpar_);
     const std::string text = TranslateParagraph(newpar_);
-    if (text.empty()) return;
+    // A title begins its frame even when it is empty, so that its bullets
+    // stay on a slide of their own.
+    if (text.empty() && st_.style != 1) return;
     if (st_.style == 1) {
       newframe(st_, out_, text);
     } else {
@@ -145,21 +185,23 @@ std::string TranslateParagraph(std::string_view newpar) {
   std::string text;
   // The translation is seldom longer than the paragraph: room for it once.
   text.reserve(newpar.size());
-  size_t curlyo = newpar.find('{');
+  ClauseContext context;
+  size_t curlyo = FindBrace(newpar, '{', 0);
   if (curlyo == kNpos) {
-    AppendEditedClause(text, newpar.substr(0, newpar.find('}')));
+    AppendEditedClause(text, newpar.substr(0, FindBrace(newpar, '}', 0)), context);
   }
   // Braces are not matched: a clause ends at the first "}" after its "{",
   // and whatever stands outside the clauses is dropped. A "{" without a
-  // "}" after it opens a clause that runs to the end.
+  // "}" after it opens a clause that runs to the end. Escaped braces are
+  // text and cut nothing.
   while (curlyo != kNpos) {
-    const size_t curlyc = newpar.find('}', curlyo + 1);
+    const size_t curlyc = FindBrace(newpar, '}', curlyo + 1);
     if (curlyc == kNpos) {
-      AppendEditedClause(text, newpar.substr(curlyo + 1));
+      AppendEditedClause(text, newpar.substr(curlyo + 1), context);
       break;
     }
-    AppendEditedClause(text, newpar.substr(curlyo + 1, curlyc - curlyo - 1));
-    curlyo = newpar.find('{', curlyc + 1);
+    AppendEditedClause(text, newpar.substr(curlyo + 1, curlyc - curlyo - 1), context);
+    curlyo = FindBrace(newpar, '{', curlyc + 1);
   }
   charedit(text);
   Greek(text);

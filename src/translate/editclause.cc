@@ -13,21 +13,25 @@ Pos Find(std::string_view s, char c, Pos from) {
 }
 
 // A clause whose first control word opens one of these destinations gives
-// nothing: list-number text, an ignorable destination, the text before a
-// list number, and a field's stored result.
-constexpr std::string_view kDroppedDestinations[] = {"pntext", "*", "pntxtb",
-                                                     "fldrslt"};
+// nothing: list-number text, an ignorable destination and the text before
+// a list number. A field's stored result is dropped only where the field
+// itself has been written (see ClauseContext).
+constexpr std::string_view kDroppedDestinations[] = {"pntext", "*", "pntxtb"};
+constexpr std::string_view kFieldResult = "fldrslt";
 
 // Markup around the text of a clause, chosen by a control word; the
 // superscript or subscript markup encloses the bold or italic markup.
+// Text-mode commands all of them, so that a script can hold italic,
+// accents and anything else a text can.
 struct Wrapper {
   std::string_view word, open, close;
 };
 
 // Chosen by the first control word.
-constexpr Wrapper kFormatWrappers[] = {{"b", " \\textbf{", "}"}, {"i", " \\emph{", "}"}};
+constexpr Wrapper kFormatWrappers[] = {{"b", "\\textbf{", "}"}, {"i", "\\emph{", "}"}};
 // Chosen by the second control word.
-constexpr Wrapper kScriptWrappers[] = {{"super", " $^{", "}$"}, {"sub", " $_{", "}$"}};
+constexpr Wrapper kScriptWrappers[] = {{"super", "\\textsuperscript{", "}"},
+                                       {"sub", "\\textsubscript{", "}"}};
 
 // The wrapper for `word`, or one that adds nothing.
 template <size_t N>
@@ -42,13 +46,14 @@ Wrapper Choose(const Wrapper (&wrappers)[N], std::string_view word) {
 
 // The clause is read by position alone: the first control word ends at the
 // second backslash (or a blank before it), the second control word runs to
-// the next backslash after that (or, with none, a blank), and the text
-// starts after the first blank from the end of the first control word.
-void AppendEditedClause(std::string& text, std::string_view clause) {
+// the next backslash or blank after that, and the text starts after the
+// first blank from the end of the first control word.
+void AppendEditedClause(std::string& text, std::string_view clause,
+                        ClauseContext& context) {
   const Pos sl1 = Find(clause, '\\', 0);
   // Without a backslash there are no control words: all of it is text.
   if (sl1 < 0) {
-    AppendSpecials(text, clause);
+    AppendRtfText(text, clause);
     return;
   }
 
@@ -58,7 +63,8 @@ void AppendEditedClause(std::string& text, std::string_view clause) {
   const Pos bl = Find(clause, ' ', sl1 + 1);
   if (bl != -1 && bl < sl2) sl2 = bl;
   Pos sl3 = Find(clause, '\\', sl2 + 1);
-  if (sl3 == -1) sl3 = Find(clause, ' ', sl2 + 1);
+  const Pos bl3 = Find(clause, ' ', sl2 + 1);
+  if (sl3 == -1 || (bl3 != -1 && bl3 < sl3)) sl3 = bl3;
 
   std::string_view ss;
   if (sl3 > sl2) ss = clause.substr(sl2 + 1, sl3 - sl2 - 1);
@@ -69,8 +75,17 @@ void AppendEditedClause(std::string& text, std::string_view clause) {
   for (std::string_view dropped : kDroppedDestinations) {
     if (fmt == dropped) return;
   }
+  if (fmt == kFieldResult) {
+    // The result that a written Symbol character stands for would show it
+    // twice; any other field (a link, a date) shows only its result.
+    const bool written = context.symbol_written;
+    context.symbol_written = false;
+    if (written) return;
+  }
   if (field) {
-    text += symbol(clause);
+    const std::string character = symbol(clause);
+    context.symbol_written = !character.empty();
+    text += character;
     return;
   }
 
@@ -80,13 +95,14 @@ void AppendEditedClause(std::string& text, std::string_view clause) {
   const Wrapper format = Choose(kFormatWrappers, fmt);
   const Wrapper script = Choose(kScriptWrappers, ss);
   text.append(script.open).append(format.open);
-  AppendSpecials(text, body);
+  AppendRtfText(text, body);
   text.append(format.close).append(script.close);
 }
 
 std::string editclause(std::string_view clause) {
   std::string text;
-  AppendEditedClause(text, clause);
+  ClauseContext context;
+  AppendEditedClause(text, clause, context);
   return text;
 }
 

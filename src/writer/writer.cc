@@ -1,5 +1,6 @@
 #include "writer.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -61,6 +62,11 @@ constexpr std::pair<std::string_view, std::string_view> kTitleLines[] = {
 
 constexpr int kIndentUnit = 3;
 
+// Beamer nests at most three lists: bullets deeper than that are written
+// at the deepest level. A bullet without a level is a first-level bullet.
+constexpr int kFirstBulletLevel = 2;
+constexpr int kDeepestBulletLevel = 4;
+
 // The indent of a level: one unit per level below the title, none for the
 // title level and below.
 std::string Indent(int level) {
@@ -110,12 +116,21 @@ void newframe(ConversionState& st, const BeamerOutput& out,
 
 void item(ConversionState& st, const BeamerOutput& out, int style,
           std::string_view text) {
+  // A list item needs a frame around it.
+  if (!st.frameopen) newframe(st, out, "");
+  style = std::clamp(style, kFirstBulletLevel, kDeepestBulletLevel);
   const std::string tab = Indent(style);
   const std::string tab2 = Indent(st.lastlevel);
   // Going up, every "\ei" takes the indent of the deeper level left behind;
-  // going down, every "\bi " takes the indent of the new level.
+  // going down, every "\bi " takes the indent of the new level. A list
+  // opened on the way down to a deeper one gets an item that shows nothing
+  // and is there from the first overlay, so that it takes no uncovering
+  // step: LaTeX wants an item before a nested list.
   for (int i = style + 1; i <= st.lastlevel; ++i) out.Outfile << tab2 << "\\ei\n";
-  for (int i = st.lastlevel + 1; i <= style; ++i) out.Outfile << tab << "\\bi \n";
+  for (int i = st.lastlevel + 1; i <= style; ++i) {
+    out.Outfile << tab << "\\bi \n";
+    if (i < style) out.Outfile << tab << "\\item<1->[]\n";
+  }
   out.Outfile << tab << "\\item " << text << '\n';
   st.lastlevel = style;
   out.Outfile.flush();
