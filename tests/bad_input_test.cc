@@ -87,11 +87,13 @@ void ExpectConversion(const Conversion& c) {
   EXPECT_EQ(Listing(dir), (std::set<std::string>{"in.rtf", "inB.tex"}));
 }
 
-// The body of a document holding one bullet at level 2 and no frame: an
-// item before any title opens two lists on the way from level 0.
+// The body of a document holding one bullet at level 2 and no title: the
+// bullet begins a frame with an empty title ("Slide: 1 " on the console).
 std::string LoneBullet(const std::string& text) {
-  return "   \\bi \n   \\bi \n   \\item " + text + "\n   \\ei\n\\end{document}\n";
+  return "\\section{1}\n\\begin{frame}\n\\frametitle{}\n\\pause\n"
+         "   \\bi \n   \\item " + text + "\n   \\ei\n\\end{frame}\n\\end{document}\n";
 }
+constexpr char kEmptyTitle[] = "Slide: 1 \n";
 
 const std::string kEmptyDeck = "\\end{document}\n";
 
@@ -115,7 +117,7 @@ TEST(BadInputTest, NothingToConvert) {
 
 TEST(BadInputTest, BinaryBytesInTheTextPassThrough) {
   const Conversion cases[] = {
-      {"bytes 00 7F 80 FF in a bullet", "\\pard\\s2 {a\0b\x7f\x80\xff\\par}\n"s, "", 0,
+      {"bytes 00 7F 80 FF in a bullet", "\\pard\\s2 {a\0b\x7f\x80\xff\\par}\n"s, kEmptyTitle, 1,
        LoneBullet("a\0b\x7f\x80\xff"s)},
       {"NUL in a title", "\\pard\\s1 {A\0B\\par}\n"s, "Slide: 1 A\0B\n"s, 1,
        "\\section{1}\n\\begin{frame}\n\\frametitle{A\0B}\n\\pause\n"
@@ -139,16 +141,18 @@ TEST(BadInputTest, BracesAndMarksMissing) {
       {"mark at the start of the next line",
        "\\pard\\plain \\s1 {Title\n\\par }\\pard\\plain \\s2 {Point\n\\par }}\n",
        "Slide: 1 Title\n", 1, title_frame + point_bullet},
-      {"text going on on the next line", "\\pard\\s2 {first half\nsecond half\\par}\n}\n", "",
-       0, LoneBullet("first halfsecond half")},
+      {"text going on on the next line", "\\pard\\s2 {first half\nsecond half\\par}\n}\n",
+       kEmptyTitle, 1, LoneBullet("first halfsecond half")},
       {"group never closed",
        "\\pard\\s1 {Title\\par}\n\\pard\\s2 {alpha {beta\n\\pard\\s2 {Point\\par}\n}\n",
        "Slide: 1 Title\n", 1,
-       title_frame + "   \\bi \n   \\item alpha {beta\n   \\item Point\n   \\ei\n"
+       title_frame + "   \\bi \n   \\item alpha beta\n   \\item Point\n   \\ei\n"
                      "\\end{frame}\n\\end{document}\n"},
-      {"opening brace after the mark", "\\pard\\s2 {a\\par{\n}\n", "", 0, LoneBullet("a")},
-      {"a line of opening braces", "\\pard\\s2 {a\\par}\n{{{{\n}\n", "", 0,
-       "   \\bi \n   \\bi \n   \\item a\n   \\item {{{\n   \\ei\n\\end{document}\n"},
+      {"opening brace after the mark", "\\pard\\s2 {a\\par{\n}\n", kEmptyTitle, 1,
+       LoneBullet("a")},
+      // The bare braces of the second line are no text: it gives nothing.
+      {"a line of opening braces", "\\pard\\s2 {a\\par}\n{{{{\n}\n", kEmptyTitle, 1,
+       LoneBullet("a")},
   };
   for (const Conversion& c : cases) ExpectConversion(c);
 }
@@ -192,7 +196,7 @@ TEST(BadInputTest, FiftyMegabyteLine) {
     text += translated;
   }
   line += "\\par}\n";
-  ExpectConversion({"50 MB paragraph", line, "", 0, LoneBullet(text)});
+  ExpectConversion({"50 MB paragraph", line, kEmptyTitle, 1, LoneBullet(text)});
 }
 
 // Every clause is kept, in order, however many there are. (Italics need a
@@ -203,10 +207,10 @@ TEST(BadInputTest, HundredThousandClauses) {
   for (int i = 0; i < 100000; ++i) {
     const std::string n = std::to_string(i);
     line += i % 2 == 0 ? "{" + n + "}" : "{\\i\\f1 " + n + "}";
-    text += i % 2 == 0 ? n : " \\emph{" + n + "}";
+    text += i % 2 == 0 ? n : "\\emph{" + n + "}";
   }
   line += "\\par}\n";
-  ExpectConversion({"100,000 clauses", line, "", 0, LoneBullet(text)});
+  ExpectConversion({"100,000 clauses", line, kEmptyTitle, 1, LoneBullet(text)});
 }
 
 // An input that cannot be opened: "Open Failed", status 1, and no file is

@@ -30,7 +30,7 @@ const std::string kDocument = std::string(kPreamble) +
                               "\\frametitle{Growth of $\\alpha$ rays}\n"
                               "\\pause\n"
                               "   \\bi \n"
-                              "   \\item Fast $^{2}$\n"
+                              "   \\item Fast\\textsuperscript{2}\n"
                               "   \\ei\n"
                               "\\end{frame}\n"
                               "\n"

@@ -75,7 +75,7 @@ TEST(RunTest, ConvertsTheNamedFileAndReports) {
                                   "\\frametitle{Growth of $\\alpha$ rays}\n"
                                   "\\pause\n"
                                   "   \\bi \n"
-                                  "   \\item Measured \\textbf{ twice}\n"
+                                  "   \\item Measured\\textbf{ twice}\n"
                                   "   \\ei\n"
                                   "\\end{frame}\n"
                                   "\\end{document}\n");

@@ -2,17 +2,18 @@
 # Typesets one outline fixture: converts it with the foilsmith binary, runs
 # pdflatex on the result (twice, as the outline frames need) and checks it
 # against the lines of NAME.expect beside the fixture:
-#   title: TEXT   a frame title as it typesets, in frame order
+#   title: TEXT   a frame title as it typesets, in frame order ("title:"
+#                 alone for an empty one)
 #   text: TEXT    other text the slides must show
-#   error: LINE   the LaTeX error the document stops with (a known limit)
+#   pages: N      the exact page count: one page per uncovering step
 #   option: ARG   an argument for the command line (the fixture's name
 #                 follows them); without any, the dialogue converts it
 #   page1: TEXT   text the title page must show
 #   # ...         a comment
-# A fixture with titles must convert to exactly that many frames, compile
-# without a LaTeX error, show its titles in order and other texts anywhere,
-# have a section per ten frames in its table of contents, and have at least
-# a page per frame plus the title and outline pages.
+# A fixture must convert to exactly as many frames as it has titles,
+# compile without a LaTeX error, show its titles in order and other texts
+# anywhere, have a section per ten frames in its table of contents, and
+# have at least a page per frame plus the title and outline pages.
 # Texts are compared with all white space removed, since pdftotext places
 # blanks by the distance between glyphs.
 #
@@ -53,19 +54,20 @@ titles=()
 texts=()
 options=()
 page1=()
-error=
+pages_expected=
 while IFS= read -r line; do
   case $line in
     '' | '#'*) ;;
+    'title:') titles+=("") ;;
     'title: '*) titles+=("${line#title: }") ;;
     'text: '*) texts+=("${line#text: }") ;;
-    'error: '*) error=${line#error: } ;;
+    'pages: '*) pages_expected=${line#pages: } ;;
     'option: '*) options+=("${line#option: }") ;;
     'page1: '*) page1+=("${line#page1: }") ;;
     *) fail "unknown line in $expect: $line" ;;
   esac
 done <"$expect"
-((${#titles[@]} > 0)) || [ -n "$error" ] || fail "$expect expects nothing"
+((${#titles[@]} > 0)) || fail "$expect expects no frame"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -85,14 +87,6 @@ typeset() {
     "$tex.tex" </dev/null >/dev/null 2>&1
 }
 first_error() { grep -m1 '^! ' "$tex.log" || true; }
-
-if [ -n "$error" ]; then
-  typeset && fail "typeset without error; expected: $error"
-  got=$(first_error)
-  [ "$got" = "$error" ] || fail "expected the LaTeX error: $error; got: ${got:-none}"
-  echo "PASS ($name): stops with the known error: $error"
-  exit 0
-fi
 
 frames=${#titles[@]}
 [[ $console == *$'\n'"$frames slides converted to frames"* ]] ||
@@ -136,4 +130,6 @@ sections=$(grep -c '^\\beamer@sectionintoc ' "$tex.toc" || true)
 
 pages=$(pdfinfo "$tex.pdf" | awk '$1 == "Pages:" { print $2 }')
 ((pages >= frames + 2)) || fail "$pages pages for $frames frames plus title and outline"
+[ -z "$pages_expected" ] || ((pages == pages_expected)) ||
+  fail "$pages pages; expected $pages_expected"
 echo "PASS ($name): $frames frames on $pages pages"

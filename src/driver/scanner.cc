@@ -162,9 +162,10 @@ class Paragraph {
     held_ = false;
     RemoveLineBreaks(newpar_);
     const std::string text = TranslateParagraph(newpar_);
-    // A title begins its frame even when it is empty, so that its bullets
-    // stay on a slide of their own.
-    if (text.empty() && st_.style != 1) return;
+    // A title paragraph begins its frame even when it is empty, so that its
+    // bullets stay on a slide of their own. A stray line without "pard"
+    // that gives no text (a line of braces) is no paragraph of the outline.
+    if (text.empty() && (st_.style != 1 || pard_ == kNpos)) return;
     if (st_.style == 1) {
       newframe(st_, out_, text);
     } else {
