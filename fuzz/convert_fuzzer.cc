@@ -1,6 +1,7 @@
 // libFuzzer target: the whole conversion on the raw input bytes, with the
 // document and the console text kept in memory. Besides crashes and the
 // sanitizers' findings it stops on any broken invariant of the output.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -45,6 +46,57 @@ void Require(bool ok, const char* what) {
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Every LaTeX command the converter itself writes into a title or an item:
+// its markup, its escapes of special characters, and the Greek letters of
+// its translations. Nothing else may come from the outline.
+constexpr std::string_view kOwnCommands[] = {
+    "textbf", "emph", "textsuperscript", "textsubscript",
+    "textbackslash", "textasciitilde", "textasciicircum", "textless", "textgreater", "textbar",
+    "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa",
+    "lambda", "mu", "nu", "xi", "pi", "rho", "sigma", "tau", "upsilon", "phi", "chi", "psi",
+    "omega", "Gamma", "Delta", "Theta", "Lambda", "Xi", "Pi", "Sigma", "Upsilon", "Phi",
+    "Psi", "Omega", "vartheta", "varsigma", "varphi", "varpi",
+};
+// Escaped special characters and braces, the optional hyphen, and an
+// untranslated hexadecimal escape (checked for its two digits below).
+constexpr std::string_view kOwnSymbols = "#$%&_{}-'";
+
+// A title's or an item's text: every control sequence is one of the
+// converter's own, and its braces pair up.
+void CheckSlideText(std::string_view text) {
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '{') ++depth;
+    if (text[i] == '}') Require(--depth >= 0, "no closing brace without its opening one");
+    if (text[i] != '\\') continue;
+    Require(i + 1 < text.size(), "no backslash ends a text");
+    size_t end = i + 1;
+    while (end < text.size() && IsLetter(text[end])) ++end;
+    if (end > i + 1) {
+      const std::string_view word = text.substr(i + 1, end - i - 1);
+      bool own = false;
+      for (std::string_view command : kOwnCommands) own = own || word == command;
+      Require(own, "every command in a title or an item is the converter's own");
+      i = end - 1;
+      continue;
+    }
+    const char symbol = text[i + 1];
+    Require(kOwnSymbols.find(symbol) != std::string_view::npos,
+            "every control symbol in a title or an item is the converter's own");
+    if (symbol == '\'') {
+      Require(i + 3 < text.size() && IsHexDigit(text[i + 2]) && IsHexDigit(text[i + 3]),
+              "an escape left untranslated has two hexadecimal digits");
+    }
+    ++i;
+  }
+  Require(depth == 0, "the braces of a title or an item pair up");
 }
 
 // The lines of `s`, split at line feeds; a final line feed ends the last
@@ -102,24 +154,62 @@ void CheckResult(const std::string& input, const Result& r) {
   }
 
   // The frames written after the preamble: the titles shown on the console,
-  // in order, a section before frames 1, 11, 21, ...
+  // in order, a section before frames 1, 11, 21, ... Every line is one the
+  // writer makes, and the lists nest as LaTeX and Beamer accept them: within
+  // a frame, at most three deep, every list beginning with an item.
   const std::vector<std::string_view> body = Lines(doc.substr(preamble.size()));
   size_t frames = 0;
   size_t sections = 0;
+  bool in_frame = false;
+  int lists = 0;
   for (size_t i = 0; i < body.size(); ++i) {
-    if (StartsWith(body[i], "\\section{")) {
+    const std::string_view line = body[i];
+    const size_t indent = std::min(line.find_first_not_of(' '), line.size());
+    const std::string_view rest = line.substr(indent);
+    if (rest == "\\bi ") {
+      Require(in_frame, "a list is opened inside a frame");
+      Require(++lists <= 3, "at most three lists are nested");
+      Require(i + 1 < body.size() && StartsWith(body[i + 1], line.substr(0, indent)) &&
+                  StartsWith(body[i + 1].substr(indent), "\\item"),
+              "a list begins with an item");
+      continue;
+    }
+    if (rest == "\\ei") {
+      Require(--lists >= 0, "a list is closed only when open");
+      continue;
+    }
+    if (rest == "\\item<1->[]") {
+      Require(lists > 0, "an item stands in a list");
+      continue;
+    }
+    if (StartsWith(rest, "\\item ")) {
+      Require(lists > 0, "an item stands in a list");
+      CheckSlideText(rest.substr(6));
+      continue;
+    }
+    Require(indent == 0, "only list lines are indented");
+    if (line == "\\end{frame}" || line == "\\end{document}") {
+      Require(lists == 0, "every list is closed before its frame ends");
+      in_frame = false;
+      continue;
+    }
+    if (line.empty() || line == "\\pause" || StartsWith(line, "\\frametitle{")) continue;
+    if (StartsWith(line, "\\section{")) {
       ++sections;
-      Require(body[i] == "\\section{" + std::to_string(sections) + "}",
+      Require(line == "\\section{" + std::to_string(sections) + "}",
               "sections are numbered 1, 2, 3, ...");
       Require(i + 1 < body.size() && body[i + 1] == "\\begin{frame}",
               "a section line comes right before a frame");
+      continue;
     }
-    if (body[i] != "\\begin{frame}") continue;
+    Require(line == "\\begin{frame}", "every line is one the writer makes");
     Require(frames < titles.size(), "no more frames than console lines");
     Require(i + 2 < body.size() &&
                 body[i + 1] == "\\frametitle{" + std::string(titles[frames]) + "}" &&
                 body[i + 2] == "\\pause",
             "a frame has its console title and a pause");
+    CheckSlideText(titles[frames]);
+    in_frame = true;
     ++frames;
     Require(((frames - 1) % 10 == 0) == (i > 0 && StartsWith(body[i - 1], "\\section{")),
             "a section begins before frames 1, 11, 21, ...");
