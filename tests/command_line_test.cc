@@ -148,7 +148,7 @@ const char kBody[] =
     "\\frametitle{Growth of $\\alpha$ rays}\n"
     "\\pause\n"
     "   \\bi \n"
-    "   \\item Measured \\textbf{ twice}\n"
+    "   \\item Measured\\textbf{ twice}\n"
     "   \\ei\n"
     "\\end{frame}\n"
     "\n"
