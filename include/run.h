@@ -3,6 +3,7 @@
 #ifndef FOILSMITH_RUN_H_
 #define FOILSMITH_RUN_H_
 
+#include <filesystem>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -88,6 +89,28 @@ bool StandardInputIs(const std::string& path);
 // Reads standard input and writes standard output as bytes, without any
 // line-end translation, where the platform makes a difference.
 void UseBinaryStandardStreams();
+
+// File names are byte strings. On Windows they are UTF-8, so that every
+// name the system can hold is reached: a name typed or piped in that is
+// not valid UTF-8 is taken in the console's code page and converted, and
+// files are opened through their wide-character names. Elsewhere a name is
+// used as its bytes stand.
+std::string TypedFileName(std::string typed);
+std::filesystem::path FilePath(const std::string& name);
+
+// While it lives, a Windows console shows the program's output as UTF-8,
+// names included; its code page is put back afterwards. Does nothing
+// elsewhere, or when standard output is not a console.
+class Utf8Console {
+ public:
+  Utf8Console();
+  ~Utf8Console();
+  Utf8Console(const Utf8Console&) = delete;
+  Utf8Console& operator=(const Utf8Console&) = delete;
+
+ private:
+  [[maybe_unused]] unsigned saved_code_page_ = 0;
+};
 
 }  // namespace foilsmith
 

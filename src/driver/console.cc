@@ -12,6 +12,7 @@
 #else
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace foilsmith {
@@ -32,6 +33,39 @@ void UseBinaryStandardStreams() {
 void WaitForKey(const char* command) {
   std::cout.flush();
   (void)std::system(command);
+}
+
+std::string TypedFileName(std::string typed) {
+  if (typed.empty() ||
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, typed.data(),
+                          static_cast<int>(typed.size()), nullptr, 0) > 0) {
+    return typed;
+  }
+  // Not UTF-8: bytes as the console (or, without one, the OEM code page)
+  // gives them, such as a name that "echo" pipes in.
+  UINT code_page = GetConsoleCP();
+  if (code_page == 0) code_page = CP_OEMCP;
+  const int size = static_cast<int>(typed.size());
+  const int wide_size = MultiByteToWideChar(code_page, 0, typed.data(), size, nullptr, 0);
+  if (wide_size <= 0) return typed;
+  std::wstring wide(static_cast<size_t>(wide_size), L'\0');
+  MultiByteToWideChar(code_page, 0, typed.data(), size, wide.data(), wide_size);
+  return std::filesystem::path(wide).u8string();
+}
+
+std::filesystem::path FilePath(const std::string& name) {
+  return std::filesystem::u8path(name);
+}
+
+Utf8Console::Utf8Console() {
+  DWORD mode;
+  if (!GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) return;
+  saved_code_page_ = GetConsoleOutputCP();
+  if (saved_code_page_ != 0 && !SetConsoleOutputCP(CP_UTF8)) saved_code_page_ = 0;
+}
+
+Utf8Console::~Utf8Console() {
+  if (saved_code_page_ != 0) SetConsoleOutputCP(saved_code_page_);
 }
 
 #else
@@ -67,6 +101,13 @@ void WaitForKey(const char* /*command*/) {
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   std::cout << '\n' << std::flush;
 }
+
+std::string TypedFileName(std::string typed) { return typed; }
+
+std::filesystem::path FilePath(const std::string& name) { return name; }
+
+Utf8Console::Utf8Console() = default;
+Utf8Console::~Utf8Console() = default;
 
 #endif
 

@@ -8,6 +8,7 @@
 
 int main(int argc, char* argv[]) {
   std::ios::sync_with_stdio(false);
+  const foilsmith::Utf8Console console;
   if (argc <= 1) {
     return foilsmith::run(std::cin, std::cout, foilsmith::WaitForKey,
                           foilsmith::StdoutIsTerminal());

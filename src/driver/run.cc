@@ -62,7 +62,7 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
   std::istream* Infile = job.input_stream;
   errno = 0;
   if (Infile == nullptr) {
-    opened_input.open(job.input, std::ios::binary);
+    opened_input.open(FilePath(job.input), std::ios::binary);
     if (opened_input.is_open()) opened_input.peek();
     if (!opened_input.is_open() || opened_input.bad()) {
       return Failed(FileResult::Step::kOpen, job.input, Reason(errno));
@@ -86,10 +86,17 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
     output_is_input = job.input_is_standard_input
                           ? StandardInputIs(job.output)
                           : job.input_stream == nullptr &&
-                                std::filesystem::equivalent(job.input, job.output, same_file_error);
+                                std::filesystem::equivalent(FilePath(job.input),
+                                                            FilePath(job.output),
+                                                            same_file_error);
     if (!output_is_input) {
       errno = 0;
-      created_output.open(job.output, std::ios::binary | std::ios::trunc);
+      // The document's line ends are the platform's: CR LF on Windows.
+#ifdef _WIN32
+      created_output.open(FilePath(job.output), std::ios::out | std::ios::trunc);
+#else
+      created_output.open(FilePath(job.output), std::ios::binary | std::ios::trunc);
+#endif
       if (!created_output.is_open()) open_error = errno;
     }
     Outfile = &created_output;
@@ -127,7 +134,7 @@ int run(std::istream& console_in, std::ostream& console_out, const PauseFn& paus
   console_out << "\nEnter File Name: " << std::flush;
   std::string infilename = "test.rtf";
   std::string typed;
-  if (console_in >> typed) infilename = typed;
+  if (console_in >> typed) infilename = TypedFileName(typed);
 
   FileJob job;
   job.input = infilename;
