@@ -71,6 +71,10 @@ std::string ReadLargeFile(const std::string& path) {
   return bytes.str();
 }
 
+std::string ReadLargeDocument(const std::string& path) {
+  return testing::FromPlatformText(ReadLargeFile(path), path);
+}
+
 // Runs the binary on `c.input` saved as in.rtf and checks everything it
 // leaves: the console, the exit status, the document, the unchanged input,
 // and no file besides the two.
@@ -82,7 +86,7 @@ void ExpectConversion(const Conversion& c) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.console, kFileOpened + c.slides + "\n" + std::to_string(c.frames) +
                              " slides converted to frames\nWritten to file: inB.tex\n");
-  ExpectSameBytes(ReadLargeFile(dir / "inB.tex"), kPreamble + c.body);
+  ExpectSameBytes(ReadLargeDocument(dir / "inB.tex"), kPreamble + c.body);
   ExpectSameBytes(ReadLargeFile(dir / "in.rtf"), c.input);
   EXPECT_EQ(Listing(dir), (std::set<std::string>{"in.rtf", "inB.tex"}));
 }
@@ -331,8 +335,8 @@ TEST(BadInputTest, WriteFailsInTheMiddleOfTheDocument) {
   WriteFile(dir / "slides.rtf", kOutline);
   WriteFile(dir / ".stdin", "slides.rtf\n");
   const std::string command = "cd '" + dir.path().string() +
-                              "' && trap '' XFSZ && ulimit -f 2 && '" FOILSMITH_EXE
-                              "' < .stdin > .console";
+                              "' && trap '' XFSZ && ulimit -f 2 && " + testing::BinaryCommand() +
+                              " < .stdin > .console";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(status != -1 && WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -11,6 +11,7 @@ namespace foilsmith {
 namespace {
 
 using testing::kPreamble;
+using testing::ReadDocument;
 using testing::ReadFile;
 using testing::RunFoilsmith;
 using testing::TempDir;
@@ -51,7 +52,7 @@ TEST(EndToEndTest, GoodRun) {
             "Slide: 2 Results\n"
             "\n2 slides converted to frames\n"
             "Written to file: slidesB.tex\n");
-  EXPECT_EQ(ReadFile(dir / "slidesB.tex"), kDocument);
+  EXPECT_EQ(ReadDocument(dir / "slidesB.tex"), kDocument);
   EXPECT_EQ(ReadFile(dir / "slides.rtf"), kOutline);
 }
 
@@ -84,7 +85,7 @@ TEST(EndToEndTest, StandardInputAtItsEndUsesTestRtf) {
     const auto run = RunFoilsmith(dir, "", closed);
     EXPECT_EQ(run.exit_code, 0) << "stdin closed: " << closed;
     EXPECT_NE(run.console.find("Written to file: testB.tex\n"), std::string::npos);
-    EXPECT_EQ(ReadFile(dir / "testB.tex"), kDocument);
+    EXPECT_EQ(ReadDocument(dir / "testB.tex"), kDocument);
   }
 }
 
@@ -98,7 +99,26 @@ TEST(EndToEndTest, CarriageReturnLineEndsConvertAlike) {
   WriteFile(dir / "windows.rtf", crlf);
   const auto run = RunFoilsmith(dir, "windows.rtf\r\n");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(ReadFile(dir / "windowsB.tex"), kDocument);
+  EXPECT_EQ(ReadDocument(dir / "windowsB.tex"), kDocument);
+}
+
+// Names outside ASCII (typed as UTF-8) reach the files they name, on
+// Windows too, where no single code page holds all of these, and are
+// reported as typed. An older document of the output's name is replaced.
+TEST(EndToEndTest, NamesOutsideAscii) {
+  for (const std::string base :
+       {"caf\u00e9", "\u03b1\u03b2\u03b3-\u00fcber", "\u6f14\u793a"}) {
+    SCOPED_TRACE(base);
+    TempDir dir;
+    WriteFile(dir / (base + ".rtf"), kOutline);
+    WriteFile(dir / (base + "B.tex"), "an older document\n");
+    const auto run = RunFoilsmith(dir, base + ".rtf\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.console.find("\nWritten to file: " + base + "B.tex\n"), std::string::npos)
+        << run.console;
+    EXPECT_EQ(ReadDocument(dir / (base + "B.tex")), kDocument);
+    EXPECT_EQ(ReadFile(dir / (base + ".rtf")), kOutline);
+  }
 }
 
 // tests/golden/NAME.rtf converts to exactly tests/golden/NAME.tex.
@@ -112,7 +132,7 @@ TEST(EndToEndTest, GoldenDocuments) {
     WriteFile(dir / (name + ".rtf"), ReadFile(entry.path().string()));
     const auto run = RunFoilsmith(dir, name + ".rtf\n");
     EXPECT_EQ(run.exit_code, 0) << name;
-    EXPECT_EQ(ReadFile(dir / (name + "B.tex")),
+    EXPECT_EQ(ReadDocument(dir / (name + "B.tex")),
               ReadFile((golden / (name + ".tex")).string()))
         << name;
     ++compared;
