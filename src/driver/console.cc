@@ -53,8 +53,14 @@ std::string TypedFileName(std::string typed) {
   return std::filesystem::path(wide).u8string();
 }
 
+// Bytes that are not UTF-8 become U+FFFD, a name no file has, so they
+// fail to open instead of reaching some other file.
 std::filesystem::path FilePath(const std::string& name) {
-  return std::filesystem::u8path(name);
+  const int size = static_cast<int>(name.size());
+  const int wide_size = MultiByteToWideChar(CP_UTF8, 0, name.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(wide_size > 0 ? wide_size : 0), L'\0');
+  if (wide_size > 0) MultiByteToWideChar(CP_UTF8, 0, name.data(), size, wide.data(), wide_size);
+  return std::filesystem::path(wide);
 }
 
 Utf8Console::Utf8Console() {
