@@ -1,0 +1,115 @@
+#include "fonttable.h"
+
+namespace foilsmith {
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Font numbers and character sets past this are all as good as unknown.
+constexpr long kLargest = 1000000000;
+
+// A control word at `i` (its backslash): the letters and the number after
+// them, if any.
+struct ControlWord {
+  std::string_view name;
+  bool has_value = false;
+  long value = 0;
+  size_t end = 0;  // one past the number (or the letters)
+};
+
+ControlWord ReadControlWord(std::string_view text, size_t i) {
+  ControlWord word;
+  size_t j = i + 1;
+  while (j < text.size() && IsAsciiLetter(text[j])) ++j;
+  word.name = text.substr(i + 1, j - i - 1);
+  bool negative = false;
+  if (j + 1 < text.size() && text[j] == '-' && IsDigit(text[j + 1])) {
+    negative = true;
+    ++j;
+  }
+  while (j < text.size() && IsDigit(text[j])) {
+    word.has_value = true;
+    if (word.value < kLargest) word.value = word.value * 10 + (text[j] - '0');
+    ++j;
+  }
+  if (negative) word.value = -word.value;
+  word.end = j;
+  return word;
+}
+
+}  // namespace
+
+CharacterSet FontTable::SetOf(long font) const {
+  const auto it = sets.find(font);
+  return it == sets.end() ? CharacterSet::kUndeclared : it->second;
+}
+
+CharacterSet FontTable::DefaultSet() const {
+  return has_default ? SetOf(default_font) : CharacterSet::kUndeclared;
+}
+
+CharacterSet CharacterSetFor(long fcharset) {
+  switch (fcharset) {
+    case 0:
+      return CharacterSet::kWestern;
+    case 2:
+      return CharacterSet::kSymbol;
+    case 161:
+      return CharacterSet::kGreek;
+    default:
+      return CharacterSet::kUndeclared;
+  }
+}
+
+void FontTableReader::Read(std::string_view header) {
+  for (size_t i = 0; i < header.size(); ++i) {
+    const char c = header[i];
+    if (c == '{') {
+      ++depth_;
+      continue;
+    }
+    if (c == '}') {
+      if (in_table_ && depth_ == table_depth_ + 1) has_font_ = false;  // an entry ends
+      if (in_table_ && depth_ == table_depth_) in_table_ = false;
+      --depth_;
+      continue;
+    }
+    if (c != '\\' || i + 1 == header.size()) continue;
+    if (!IsAsciiLetter(header[i + 1])) {
+      ++i;  // an escaped character or a control symbol
+      continue;
+    }
+    const ControlWord word = ReadControlWord(header, i);
+    i = word.end - 1;
+    if (word.name == "fonttbl") {
+      in_table_ = true;
+      table_depth_ = depth_;
+      has_font_ = false;
+    } else if (word.name == "deff" && word.has_value && !table_.has_default) {
+      table_.has_default = true;
+      table_.default_font = word.value;
+    } else if (in_table_ && word.name == "f" && word.has_value) {
+      has_font_ = true;
+      font_ = word.value;
+    } else if (in_table_ && word.name == "fcharset" && word.has_value && has_font_) {
+      table_.sets[font_] = CharacterSetFor(word.value);
+    }
+  }
+}
+
+CharacterSet ClauseCharacterSet(std::string_view clause, const FontTable& fonts) {
+  for (size_t i = clause.find('\\'); i != std::string_view::npos; i = clause.find('\\', i)) {
+    if (i + 1 == clause.size()) break;
+    if (!IsAsciiLetter(clause[i + 1])) {
+      i += 2;  // an escaped character or a control symbol
+      continue;
+    }
+    const ControlWord word = ReadControlWord(clause, i);
+    if (word.name == "f" && word.has_value) return fonts.SetOf(word.value);
+    i = word.end;
+  }
+  return fonts.DefaultSet();
+}
+
+}  // namespace foilsmith
