@@ -7,10 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "chartable.h"
+#include "fonttable.h"
+
 namespace foilsmith {
 
-// What a clause leaves for the clauses after it in the same paragraph.
+// What the clauses of one paragraph share: the outline's fonts, and what a
+// clause leaves for the clauses after it.
 struct ClauseContext {
+  // The fonts of the outline's header; none: every clause in the classic
+  // reading.
+  const FontTable* fonts = nullptr;
   // The last field clause wrote its Symbol character, so the field's
   // stored result, which shows the same character, is dropped.
   bool symbol_written = false;
@@ -26,12 +33,17 @@ std::string editclause(std::string_view clause);
 void AppendEditedClause(std::string& text, std::string_view clause,
                         ClauseContext& context);
 
-// Appends the text of a clause as LaTeX: special characters escaped, the
-// RTF escapes of braces and backslashes and the non-breaking space, optional
-// and non-breaking hyphen as their LaTeX, every other control word, control
-// symbol and bare brace dropped. The tab control word and well-formed
-// hexadecimal escapes are kept for charedit and Greek.
-void AppendRtfText(std::string& out, std::string_view text);
+// Appends the text of a clause as LaTeX, read in the character set `set`:
+// special characters escaped; hexadecimal escapes ("\'e9", either case),
+// raw 8-bit bytes, Unicode escapes ("\uN", their fallback skipped as the
+// last "\ucN" says) and the escaped braces and backslash as the characters
+// they stand for, through the character table; the tab, the non-breaking
+// space, the optional and the non-breaking hyphen as their LaTeX. Every
+// other control word, control symbol, raw control byte and bare brace is
+// dropped, and so is a "\'" without two hexadecimal digits. In the Symbol
+// font every character reads through the font's layout ("a" is alpha).
+void AppendRtfText(std::string& out, std::string_view text,
+                   CharacterSet set = CharacterSet::kUndeclared);
 
 // Escapes LaTeX's special characters in `text`.
 std::string specials(std::string_view text);
@@ -39,16 +51,9 @@ std::string specials(std::string_view text);
 // Appends what specials(text) returns to `out`, without a string of its own.
 void AppendSpecials(std::string& out, std::string_view text);
 
-// Decodes the first "SYMBOL <code> " in a field clause into the escape of
-// the Greek letter the Symbol font shows for that code, or a plain letter
-// or math command; "" for any code that is no Greek letter.
+// Decodes the first "SYMBOL <code> " in a field clause into the LaTeX of
+// the Symbol font's character at that code; "" for a code without one.
 std::string symbol(std::string_view clause);
-
-// Rewrites quote, dash and tab escapes of `text` in place.
-void charedit(std::string& text);
-
-// Rewrites Greek letter escapes ("\'e1") of `text` into math-mode letters.
-void Greek(std::string& text);
 
 // Appends the LaTeX for plain UTF-8 text typed by a person (the deck's
 // title data) to `out`: every character prints as itself, LaTeX's special

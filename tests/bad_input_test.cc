@@ -119,12 +119,14 @@ TEST(BadInputTest, NothingToConvert) {
   for (const Conversion& c : cases) ExpectConversion(c);
 }
 
-TEST(BadInputTest, BinaryBytesInTheTextPassThrough) {
+// Control bytes are no text and go; 8-bit bytes read as the escapes of
+// the same codes, so no raw byte reaches the document to stop pdflatex.
+TEST(BadInputTest, BinaryBytesInTheTextAreReadOrDropped) {
   const Conversion cases[] = {
       {"bytes 00 7F 80 FF in a bullet", "\\pard\\s2 {a\0b\x7f\x80\xff\\par}\n"s, kEmptyTitle, 1,
-       LoneBullet("a\0b\x7f\x80\xff"s)},
-      {"NUL in a title", "\\pard\\s1 {A\0B\\par}\n"s, "Slide: 1 A\0B\n"s, 1,
-       "\\section{1}\n\\begin{frame}\n\\frametitle{A\0B}\n\\pause\n"
+       LoneBullet("ab\\texteuro{}\\\"y")},
+      {"NUL in a title", "\\pard\\s1 {A\0B\\par}\n"s, "Slide: 1 AB\n"s, 1,
+       "\\section{1}\n\\begin{frame}\n\\frametitle{AB}\n\\pause\n"
        "\\end{frame}\n\\end{document}\n"s},
   };
   for (const Conversion& c : cases) ExpectConversion(c);

@@ -38,14 +38,14 @@ TEST(EditClauseTest, ControlWordsWrappersAndDroppedDestinations) {
       // The second control word ends at a blank or a backslash, whichever
       // comes first (former bugs: it ran to the next backslash).
       {"\\f1\\super 2 \\b x", "\\textsuperscript{2 x}"},
-      {"\\f1\\super \\'9634", "\\textsuperscript{\\'9634}"},
+      {"\\f1\\super \\'9634", "\\textsuperscript{--34}"},
       {"\\b \\f1 text", "\\textbf{text}"},
       // No blank after the control words: the whole clause is the text, and
       // its control words go.
       {"\\b\\f1", "\\textbf{}"},
       {"\\b\\f1 ", "\\textbf{}"},
       {"\\f1\\super", ""},
-      {"\\tab", "\\tab"},
+      {"\\tab", "  "},
       // A single control word is neither markup nor a destination.
       {"\\b Bold words", "Bold words"},
       {"\\pntext 1.", "1."},
@@ -67,11 +67,11 @@ TEST(EditClauseTest, ControlWordsWrappersAndDroppedDestinations) {
       {"\\fldrslt\\f3 a", "a"},
       {"\\fldrslt {\\ul\\f1\\fs32 the notes", "the notes"},
       // Fields: the Symbol character or nothing, whatever else the clause holds.
-      {"\\field{\\*\\fldinst SYMBOL 97 \\\\s 12", "\\'e1"},
+      {"\\field{\\*\\fldinst SYMBOL 97 \\\\s 12", "$\\alpha$"},
       {"\\field{\\*\\fldinst PAGE", ""},
-      {"\\f1\\fs20 see \\field SYMBOL 103 x", "\\'e3"},
-      // Bytes outside ASCII and control bytes pass through.
-      {"\\f1\\fs20 a\x80\xff\x7f"s + '\0' + "b", "a\x80\xff\x7f"s + '\0' + "b"},
+      {"\\f1\\fs20 see \\field SYMBOL 103 x", "$\\gamma$"},
+      // 8-bit bytes read as their escapes would; control bytes go.
+      {"\\f1\\fs20 a\x80\xff\x7f"s + '\0' + "b", "a\\texteuro{}\\\"yb"},
   };
   for (const Case& c : cases) EXPECT_EQ(editclause(c.in), c.out) << "clause: " << c.in;
 }
@@ -94,15 +94,15 @@ TEST(RtfTextTest, EscapesBecomeLatexAndOtherSyntaxIsDropped) {
       {"a\\fi-360 b", "ab"},
       {"a\\fi-360b", "ab"},
       {"a\\li-x", "a-x"},
-      {"a\\u8212?b", "a?b"},
+      {"a\\u8212?b", "a---b"},
       {"a\\par  b", "a b"},
       {"\\input{secret}\\def\\x{y}", "secrety"},
-      // "\tab" stays for the tab pass; a longer word is another control word.
+      // "\tab" is a tab; a longer word is another control word.
       {"A\\tabB", "A"},
-      {"a\\tab b\\tab", "a\\tab b\\tab"},
-      {"a\\tab2 b\\tab3", "a\\tab b\\tab"},
-      // Hexadecimal escapes stay for the escape passes; malformed ones go.
-      {"\\'e1\\'E1\\'91", "\\'e1\\'E1\\'91"},
+      {"a\\tab b\\tab", "a  b  "},
+      {"a\\tab2 b\\tab3", "a  b  "},
+      // Hexadecimal escapes are characters; malformed ones go.
+      {"\\'e1\\'E1\\'91", "$\\alpha$$\\alpha$`"},
       {"\\'zz \\'9", "zz 9"},
       {"x\\'", "x"},
       // Control symbols without a meaning, bare braces, a final backslash.
@@ -110,10 +110,10 @@ TEST(RtfTextTest, EscapesBecomeLatexAndOtherSyntaxIsDropped) {
       {"{a}b{", "ab"},
       {"end\\", "end"},
       {"\\", ""},
-      {"a\\\x80\xff", "a\xff"},
+      {"a\\\x80\xff", "a\\\"y"},
       // Special characters around the syntax are still escaped.
       {"50%\\b\\~$", "50\\%~\\$"},
-      {"\x00\x7f\x80\xff"s, "\x00\x7f\x80\xff"s},
+      {"\x00\x7f\x80\xff"s, "\\texteuro{}\\\"y"},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -144,13 +144,8 @@ TEST(SpecialsTest, EscapesEveryOccurrenceOfTheSpecialCharacters) {
 
 // Symbol-font fields ---------------------------------------------------------
 
-// What a Symbol-font field finally becomes, after both escape passes.
-std::string SymbolAsLatex(int code) {
-  std::string text = symbol("\\field{\\*\\fldinst SYMBOL " + std::to_string(code) +
-                            " \\\\f \"Symbol\" \\\\s 12");
-  charedit(text);
-  Greek(text);
-  return text;
+std::string SymbolField(int code) {
+  return symbol("\\field{\\*\\fldinst SYMBOL " + std::to_string(code) + " \\\\f \"Symbol\" \\\\s 12");
 }
 
 TEST(SymbolTest, EveryLetterOfTheSymbolFontBecomesItsGreekLetter) {
@@ -167,25 +162,50 @@ TEST(SymbolTest, EveryLetterOfTheSymbolFontBecomesItsGreekLetter) {
       "$\\sigma$", "$\\tau$",   "$\\upsilon$", "$\\varpi$", "$\\omega$",   "$\\xi$",
       "$\\psi$",   "$\\zeta$"};
   for (int i = 0; i < 26; ++i) {
-    EXPECT_EQ(SymbolAsLatex(65 + i), capitals[i]) << "code " << 65 + i;
-    EXPECT_EQ(SymbolAsLatex(97 + i), small[i]) << "code " << 97 + i;
+    EXPECT_EQ(SymbolField(65 + i), capitals[i]) << "code " << 65 + i;
+    EXPECT_EQ(SymbolField(97 + i), small[i]) << "code " << 97 + i;
   }
+}
+
+// Every code of the font gives the table's LaTeX for its character; a code
+// without one gives nothing.
+TEST(SymbolTest, EveryCodeOfTheSymbolFont) {
+  int characters = 0;
+  for (int code = 0; code < 256; ++code) {
+    const char32_t c = SymbolFontCharacter(static_cast<unsigned>(code));
+    std::string expected;
+    if (c != 0) {
+      ++characters;
+      EXPECT_TRUE(AppendCharacter(expected, c)) << code;
+    }
+    EXPECT_EQ(SymbolField(code), expected) << "code " << code;
+  }
+  EXPECT_EQ(characters, 189);
+  const Case cases[] = {
+      {"SYMBOL 163 ", "$\\leq$"},  {"SYMBOL 179 ", "$\\geq$"},   {"SYMBOL 187 ", "$\\approx$"},
+      {"SYMBOL 185 ", "$\\neq$"},  {"SYMBOL 177 ", "$\\pm$"},    {"SYMBOL 174 ", "$\\rightarrow$"},
+      {"SYMBOL 222 ", "$\\Rightarrow$"}, {"SYMBOL 165 ", "$\\infty$"}, {"SYMBOL 229 ", "$\\sum$"},
+      {"SYMBOL 214 ", "$\\surd$"}, {"SYMBOL 206 ", "$\\in$"},    {"SYMBOL 34 ", "$\\forall$"},
+      {"SYMBOL 176 ", "\\textdegree{}"}, {"SYMBOL 183 ", "$\\bullet$"}, {"SYMBOL 188 ", "\\dots{}"},
+      {"SYMBOL 37 ", "\\%"},       {"SYMBOL 123 ", "\\{"},       {"SYMBOL 32 ", " "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(symbol(c.in), c.out) << "clause: " << c.in;
 }
 
 TEST(SymbolTest, ReadsTheFirstCodeUpToItsBlank) {
   const Case cases[] = {
-      {"\\field{\\*\\fldinst SYMBOL 97 \\\\s 12", "\\'e1"},
-      {"SYMBOL 103 ", "\\'e3"},
-      {"SYMBOL 81 ", "\\'c8"},
-      {"SYMBOL 97x ", "\\'e1"},
-      {"SYMBOL +97 ", "\\'e1"},
-      {"SYMBOL 97 SYMBOL 98 ", "\\'e1"},
-      // No character: outside the letters, or no code at all.
-      {"SYMBOL 64 ", ""},
-      {"SYMBOL 91 ", ""},
-      {"SYMBOL 96 ", ""},
-      {"SYMBOL 123 ", ""},
+      {"\\field{\\*\\fldinst SYMBOL 97 \\\\s 12", "$\\alpha$"},
+      {"SYMBOL 103 ", "$\\gamma$"},
+      {"SYMBOL 81 ", "$\\Theta$"},
+      {"SYMBOL 97x ", "$\\alpha$"},
+      {"SYMBOL +97 ", "$\\alpha$"},
+      {"SYMBOL 97 SYMBOL 98 ", "$\\alpha$"},
+      // No character: a code the font leaves empty, outside it, or no code.
+      {"SYMBOL 127 ", ""},
       {"SYMBOL 128 ", ""},
+      {"SYMBOL 240 ", ""},
+      {"SYMBOL 255 ", ""},
+      {"SYMBOL 256 ", ""},
       {"SYMBOL 61473 ", ""},
       {"SYMBOL 0 ", ""},
       {"SYMBOL -97 ", ""},
@@ -200,9 +220,18 @@ TEST(SymbolTest, ReadsTheFirstCodeUpToItsBlank) {
   for (const Case& c : cases) EXPECT_EQ(symbol(c.in), c.out) << "clause: " << c.in;
 }
 
-// Escape passes --------------------------------------------------------------
+// Character sets --------------------------------------------------------------
 
-TEST(CharEditTest, QuotesDashesAndTabs) {
+std::string InSet(std::string_view text, CharacterSet set) {
+  std::string out;
+  AppendRtfText(out, text, set);
+  return out;
+}
+
+// Without a font declaration, the escapes read as they always have: the
+// quotes, dashes and Greek letters; every other code is now the Western
+// character instead of an accent command the escape happened to spell.
+TEST(RtfTextTest, TheClassicReadingWithoutDeclarations) {
   const Case cases[] = {
       {"don\\'92t", "don't"},
       {"pages 10\\'9620", "pages 10--20"},
@@ -211,122 +240,101 @@ TEST(CharEditTest, QuotesDashesAndTabs) {
       {"\\'96\\'96", "----"},
       {"Name\\tab Value", "Name  Value"},
       {"a\\tab\\tab b", "a    b"},
-      {"A\\tabB", "A  B"},
       {"x\\tab", "x  "},
-      // A replacement completing an occurrence with what stands before it.
-      {"\\\\'9292", "'"},
-      // Left alone.
-      {"", ""},
-      {"\\'91 \\'e1 \\'9", "\\'91 \\'e1 \\'9"},
-      {"\x00\x7f\x80\xff"s, "\x00\x7f\x80\xff"s},
-  };
-  for (const Case& c : cases) {
-    std::string text = c.in;
-    charedit(text);
-    EXPECT_EQ(text, c.out) << "text: " << c.in;
-  }
-}
-
-TEST(GreekTest, LettersAndTheEscapesLeftAlone) {
-  const Case cases[] = {
       {"\\'e1 = \\'e2", "$\\alpha$ = $\\beta$"},
       {"\\'c3(x) + \\'d9", "$\\Gamma$(x) + $\\Omega$"},
       {"caf\\'e9", "caf$\\iota$"},
-      {"\\\\'e1", "\\$\\alpha$"},
-      // Escapes without a row stay and the pass goes on after them.
-      {"\\'e1\\'91\\'e2", "$\\alpha$\\'91$\\beta$"},
-      {"\\'E1 \\'e2", "\\'E1 $\\beta$"},
-      {"\\'fc\\'ef\\'c1 \\'f9", "\\'fc\\'ef\\'c1 $\\omega$"},
-      {"x\\'", "x\\'"},
-      {"x\\'e", "x\\'e"},
-      {"", ""},
-      {"\x00\x7f\x80\xff"s, "\x00\x7f\x80\xff"s},
-  };
-  for (const Case& c : cases) {
-    std::string text = c.in;
-    Greek(text);
-    EXPECT_EQ(text, c.out) << "text: " << c.in;
-  }
-}
-
-TEST(EscapePassesTest, BothPassesInTheirOrder) {
-  const Case cases[] = {
       {"\\'93\\'e1\\'94\\tab x", "``$\\alpha$''  x"},
-      {"\\'91Hi\\'92 \\'e1", "\\'91Hi' $\\alpha$"},
+      // Codes without a Greek row: Western.
+      {"\\'91Hi\\'92 \\'e1", "`Hi' $\\alpha$"},
+      {"\\'e1\\'91\\'e2", "$\\alpha$`$\\beta$"},
+      {"\\'fc\\'ef\\'c1 \\'f9", "\\\"u\\\"{\\i}\\'A $\\omega$"},
+      {"\\'b0 \\'80 \\'df", "\\textdegree{} \\texteuro{} \\ss{}"},
+      // Hexadecimal digits in either case.
+      {"\\'E1 \\'e2 \\'F9", "$\\alpha$ $\\beta$ $\\omega$"},
   };
-  for (const Case& c : cases) {
-    std::string text = c.in;
-    charedit(text);
-    Greek(text);
-    EXPECT_EQ(text, c.out) << "text: " << c.in;
-  }
+  for (const Case& c : cases) EXPECT_EQ(InSet(c.in, CharacterSet::kUndeclared), c.out) << c.in;
 }
 
-// The quote, dash and tab rows as their rules read: one row after the other,
-// each time replacing the leftmost occurrence and searching again from the
-// start; a tab takes the blank after it with it.
-std::string CharEditByRestarting(std::string text) {
-  const std::pair<std::string, std::string> rows[] = {
-      {"\\'92", "'"}, {"\\'96", "--"}, {"\\'93", "``"},
-      {"\\'94", "''"}, {"\\'97", "---"}, {"\\tab", "  "}};
-  for (const auto& [search, replacement] : rows) {
-    for (size_t at = text.find(search); at != std::string::npos; at = text.find(search)) {
-      size_t length = search.size();
-      if (search == "\\tab" && at + length < text.size() && text[at + length] == ' ') ++length;
-      text.replace(at, length, replacement);
+TEST(RtfTextTest, EachDeclaredCharacterSet) {
+  const struct {
+    CharacterSet set;
+    std::string in, out;
+  } cases[] = {
+      {CharacterSet::kWestern, "caf\\'e9, se\\'f1or, Schr\\'f6dinger",
+       "caf\\'e, se\\~nor, Schr\\\"odinger"},
+      {CharacterSet::kWestern, "M\\'fcller, Gau\\'df, \\'e0 Paris", "M\\\"uller, Gau\\ss{}, \\`a Paris"},
+      {CharacterSet::kWestern, "37 \\'b0C, 5 \\'b5m, 3 \\'d7 4",
+       "37 \\textdegree{}C, 5 $\\mu$m, 3 $\\times$ 4"},
+      {CharacterSet::kWestern, "\\'80\\'E9\\'91\\'92\\'93\\'94\\'96\\'97",
+       "\\texteuro{}\\'e`'``''-----"},
+      {CharacterSet::kWestern, "\\'81\\'8d", ""},  // unassigned codes
+      {CharacterSet::kWestern, "a b", "a b"},
+      {CharacterSet::kGreek, "\\'e1\\'dc\\'c1\\'92 \\'f2", "$\\alpha$$\\acute{\\alpha}$A' $\\varsigma$"},
+      {CharacterSet::kGreek, "\\'a2\\'fe\\'c0", "\\'A$\\acute{\\omega}$$\\acute{\\ddot{\\iota}}$"},
+      {CharacterSet::kGreek, "a b", "a b"},
+      // The Symbol font: letters too, and the escapes of its symbols.
+      {CharacterSet::kSymbol, "a + b", "$\\alpha$ + $\\beta$"},
+      {CharacterSet::kSymbol, "p \\'a3 0.05", "$\\pi$ $\\leq$ 0.05"},
+      {CharacterSet::kSymbol, "\\'b3\\'b9\\'ae\\'a5\\'e5\\'f2", "$\\geq$$\\neq$$\\rightarrow$$\\infty$$\\sum$$\\int$"},
+      {CharacterSet::kSymbol, "\"\\'7f\\'f0\\\\", "$\\forall$$\\therefore$"},
+      {CharacterSet::kSymbol, "a\tb", "$\\alpha$\t$\\beta$"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InSet(c.in, c.set), c.out) << c.in;
+}
+
+// Raw bytes read as the escape of the same code would, in each set.
+TEST(RtfTextTest, RawBytesReadAsTheirEscapes) {
+  for (CharacterSet set : {CharacterSet::kUndeclared, CharacterSet::kWestern, CharacterSet::kGreek,
+                           CharacterSet::kSymbol}) {
+    for (int code = 0x80; code < 0x100; ++code) {
+      const char hex[] = "0123456789abcdef";
+      const std::string escape = std::string("x\\'") + hex[code / 16] + hex[code % 16] + "y";
+      const std::string raw = std::string("x") + static_cast<char>(code) + "y";
+      EXPECT_EQ(InSet(raw, set), InSet(escape, set)) << static_cast<int>(set) << " " << code;
     }
   }
-  return text;
+  // Control bytes go, whatever the set; the tab stays.
+  EXPECT_EQ(InSet("a\x01\x1f\x7f\r\nb\tc"s + '\0', CharacterSet::kWestern), "ab\tc");
 }
 
-TEST(CharEditTest, AgreesWithRestartingFromTheStartOnRandomTexts) {
-  const std::string alphabet = "\\\\\\''92346 7tab";
-  std::mt19937 random(12345);
-  for (int round = 0; round < 20000; ++round) {
-    std::string text(random() % 16, ' ');
-    for (char& c : text) c = alphabet[random() % alphabet.size()];
-    std::string ours = text;
-    charedit(ours);
-    ASSERT_EQ(ours, CharEditByRestarting(text)) << "text: " << text;
-  }
-}
-
-// The Greek pass as its rule reads, one character at a time, for texts
-// made of the letters below: an escape with a letter becomes it, anything
-// else is copied.
-std::string GreekOneByOne(const std::string& text) {
-  const std::pair<std::string, std::string> letters[] = {
-      {"e1", "alpha"}, {"e3", "gamma"}, {"e9", "iota"}, {"ec", "mu"},    {"ee", "xi"},
-      {"f1", "rho"},   {"f3", "sigma"}, {"f9", "omega"}, {"c3", "Gamma"}, {"ce", "Xi"}};
-  std::string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    std::string name;
-    if (text.compare(i, 2, "\\'") == 0 && i + 4 <= text.size()) {
-      for (const auto& [code, letter] : letters) {
-        if (text.compare(i + 2, 2, code) == 0) name = letter;
-      }
-    }
-    if (name.empty()) {
-      out += text[i++];
-    } else {
-      out += "$\\" + name + "$";
-      i += 4;
-    }
-  }
-  return out;
-}
-
-TEST(GreekTest, AgreesWithReadingOneCharacterAtATimeOnRandomTexts) {
-  const std::string alphabet = "\\\\''ef139cE x";
-  std::mt19937 random(54321);
-  for (int round = 0; round < 20000; ++round) {
-    std::string text(random() % 16, ' ');
-    for (char& c : text) c = alphabet[random() % alphabet.size()];
-    std::string ours = text;
-    Greek(ours);
-    ASSERT_EQ(ours, GreekOneByOne(text)) << "text: " << text;
-  }
+TEST(RtfTextTest, UnicodeEscapesAndTheirFallback) {
+  const Case cases[] = {
+      {"\\u945\\'e1-decay", "$\\alpha$-decay"},
+      {"it\\u8217\\'92s", "it's"},
+      {"x \\u8804\\'3f 1", "x $\\leq$ 1"},
+      {"\\u233?t\\u233?", "\\'et\\'e"},
+      // "\ucN": how many characters the fallback takes.
+      {"\\uc0\\u945 a", "$\\alpha$a"},
+      {"\\uc1\\u945 ab", "$\\alpha$b"},
+      {"\\uc2\\u945\\'e1\\'e1b", "$\\alpha$b"},
+      {"\\uc2\\u945 abc", "$\\alpha$c"},
+      {"\\uc2\\u945 ab\\u946 cd", "$\\alpha$$\\beta$"},
+      {"\\uc2\\u945 a\\u946 bc", "$\\alpha$bc"},  // the second one is fallback
+      // A control word or symbol counts as one; a brace ends the fallback.
+      {"\\u8212\\~x", "---x"},
+      {"\\u8212\\b x", "---x"},
+      {"\\u8212{x", "---x"},
+      {"\\uc3\\u8212 a}b", "---b"},
+      // A negative N is N + 65536; the Symbol font's private range.
+      {"\\u-3913?", "$\\bullet$"},
+      {"\\u-3919?", "$\\pm$"},
+      {"\\u61603?", "$\\leq$"},
+      {"\\u61599?", ""},  // a Symbol code without a character
+      {"\\u-1?", "?"},
+      // Out of range, or no row: "?".
+      {"\\u99999999?", "?"},
+      {"\\u70000?", "?"},
+      {"\\u-10179?\\u-8704?", "??"},  // the halves of a character beyond the table
+      // A combining accent goes on the character before.
+      {"e\\u769?", "\\'e"},
+      {"x\\u772?", "\\=x"},
+      {"\\u945?\\u769?", "$\\acute{\\alpha}$"},
+      {"\\u769?", "\\'{}"},
+      // Not a Unicode escape.
+      {"\\u x\\ux1", "x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(InSet(c.in, CharacterSet::kWestern), c.out) << c.in;
 }
 
 }  // namespace

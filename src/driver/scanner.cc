@@ -116,7 +116,8 @@ void CloseHeldParagraph(std::string& newpar) {
 // "pard" that follow, until one completes it or something else ends it.
 class Paragraph {
  public:
-  Paragraph(ConversionState& st, const BeamerOutput& out) : st_(st), out_(out) {}
+  Paragraph(ConversionState& st, const BeamerOutput& out, const FontTable& fonts)
+      : st_(st), out_(out), fonts_(fonts) {}
 
   void StartAt(std::string& line, size_t pard) {
     Flush();
@@ -161,7 +162,7 @@ class Paragraph {
   void Convert() {
     held_ = false;
     RemoveLineBreaks(newpar_);
-    const std::string text = TranslateParagraph(newpar_);
+    const std::string text = TranslateParagraph(newpar_, fonts_);
     // A title paragraph begins its frame even when it is empty, so that its
     // bullets stay on a slide of their own. A stray line without "pard"
     // that gives no text (a line of braces) is no paragraph of the outline.
@@ -175,6 +176,7 @@ class Paragraph {
 
   ConversionState& st_;
   const BeamerOutput& out_;
+  const FontTable& fonts_;
   std::string newpar_;
   size_t pard_ = kNpos;  // where the style search starts; npos: keep the style
   bool held_ = false;
@@ -182,11 +184,12 @@ class Paragraph {
 
 }  // namespace
 
-std::string TranslateParagraph(std::string_view newpar) {
+std::string TranslateParagraph(std::string_view newpar, const FontTable& fonts) {
   std::string text;
   // The translation is seldom longer than the paragraph: room for it once.
   text.reserve(newpar.size());
   ClauseContext context;
+  context.fonts = &fonts;
   size_t curlyo = FindBrace(newpar, '{', 0);
   if (curlyo == kNpos) {
     AppendEditedClause(text, newpar.substr(0, FindBrace(newpar, '}', 0)), context);
@@ -204,8 +207,6 @@ std::string TranslateParagraph(std::string_view newpar) {
     AppendEditedClause(text, newpar.substr(curlyo + 1, curlyc - curlyo - 1), context);
     curlyo = FindBrace(newpar, '{', curlyc + 1);
   }
-  charedit(text);
-  Greek(text);
   return text;
 }
 
@@ -213,15 +214,18 @@ void ScanParagraphs(std::istream& Infile, ConversionState& st,
                     const BeamerOutput& out) {
   std::string Line;
   bool body = false;
+  FontTableReader fonts;
   while (ReadLine(Infile, Line)) {
-    if (Line.find("\\pard") != kNpos) {
+    const size_t pard = Line.find("\\pard");
+    fonts.Read(std::string_view(Line).substr(0, pard));  // the header's fonts
+    if (pard != kNpos) {
       body = true;
       break;
     }
   }
   if (!body) return;
 
-  Paragraph paragraph(st, out);
+  Paragraph paragraph(st, out, fonts.table());
   do {
     if (Line == "}") break;
     const size_t pard = Line.find("pard");

@@ -51,9 +51,10 @@ Wrapper Choose(const Wrapper (&wrappers)[N], std::string_view word) {
 void AppendEditedClause(std::string& text, std::string_view clause,
                         ClauseContext& context) {
   const Pos sl1 = Find(clause, '\\', 0);
-  // Without a backslash there are no control words: all of it is text.
+  // Without a backslash there are no control words: all of it is text, in
+  // the default font.
   if (sl1 < 0) {
-    AppendRtfText(text, clause);
+    AppendRtfText(text, clause, context.fonts ? context.fonts->DefaultSet() : CharacterSet::kUndeclared);
     return;
   }
 
@@ -94,8 +95,10 @@ void AppendEditedClause(std::string& text, std::string_view clause,
 
   const Wrapper format = Choose(kFormatWrappers, fmt);
   const Wrapper script = Choose(kScriptWrappers, ss);
+  const CharacterSet set =
+      context.fonts ? ClauseCharacterSet(clause, *context.fonts) : CharacterSet::kUndeclared;
   text.append(script.open).append(format.open);
-  AppendRtfText(text, body);
+  AppendRtfText(text, body, set);
   text.append(format.close).append(script.close);
 }
 

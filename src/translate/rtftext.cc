@@ -1,97 +1,217 @@
 #include "translate.h"
 
+#include <algorithm>
+#include <array>
+
 namespace foilsmith {
 namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
-// Bytes that end a run of plain text: RTF's backslash and braces.
-bool IsRtfSyntax(char c) { return c == '\\' || c == '{' || c == '}'; }
+// Plain text: printable ASCII but RTF's backslash and braces, and the tab.
+constexpr std::array<bool, 256> MakePlainBytes() {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != '\\' && c != '{' && c != '}';
+  plain['\t'] = true;
+  return plain;
+}
 
-// The end of the control word whose letters start at `letters`: the
-// letters, an optional signed number ("-" counts only before a digit), and
-// an optional single blank that ends it.
+constexpr std::array<bool, 256> kPlainBytes = MakePlainBytes();
+
+bool IsPlain(char c) { return kPlainBytes[static_cast<unsigned char>(c)]; }
+
+// A control word: a backslash, ASCII letters, an optional signed number
+// ("-" counts only before a digit), and an optional single blank that ends
+// it.
 struct ControlWord {
-  size_t name_end;  // one past the last letter
-  size_t end;       // one past the whole control word, its blank included
+  std::string_view name;
+  bool has_value = false;
+  long value = 0;  // saturated far beyond any meaningful value
+  size_t end = 0;  // one past the whole control word, its blank included
 };
 
 ControlWord ReadControlWord(std::string_view text, size_t letters) {
+  ControlWord word;
   size_t i = letters;
   while (i < text.size() && IsAsciiLetter(text[i])) ++i;
-  const size_t name_end = i;
-  if (i + 1 < text.size() && text[i] == '-' && IsDigit(text[i + 1])) ++i;
-  while (i < text.size() && IsDigit(text[i])) ++i;
+  word.name = text.substr(letters, i - letters);
+  bool negative = false;
+  if (i + 1 < text.size() && text[i] == '-' && IsDigit(text[i + 1])) {
+    negative = true;
+    ++i;
+  }
+  while (i < text.size() && IsDigit(text[i])) {
+    word.has_value = true;
+    if (word.value < 100000000) word.value = word.value * 10 + (text[i] - '0');
+    ++i;
+  }
+  if (negative) word.value = -word.value;
   if (i < text.size() && text[i] == ' ') ++i;
-  return {name_end, i};
+  word.end = i;
+  return word;
+}
+
+// What "\uN" names: N, or N + 65536 for a negative N (the signed 16-bit
+// form); a code of the Symbol font's private range is that font's
+// character, or 0 where it has none.
+char32_t UnicodeEscape(long n) {
+  if (n < 0) n += 65536;
+  if (n < 0 || n > 0x10FFFF) return 0xFFFD;  // no row: a "?"
+  if (n >= 0xF020 && n <= 0xF0FF) return SymbolFontCharacter(static_cast<unsigned>(n - 0xF000));
+  return static_cast<char32_t>(n);
+}
+
+// The text of one clause, read in its character set and written as LaTeX.
+class RtfTextReader {
+ public:
+  RtfTextReader(std::string& out, CharacterSet set) : out_(out), chars_(out), set_(set) {}
+
+  void Read(std::string_view text);
+
+ private:
+  // A character named by a byte (an escape or a raw byte) in the clause's
+  // character set; a code without a character gives nothing.
+  void Byte(unsigned char code) {
+    const char32_t c = DecodeByte(set_, code);
+    if (c != 0) chars_.Append(c);
+  }
+  void PlainRun(std::string_view run);
+  // True when the character read now is part of a Unicode escape's
+  // fallback, and is dropped.
+  bool Skipped() {
+    if (skip_ == 0) return false;
+    --skip_;
+    return true;
+  }
+
+  std::string& out_;
+  CharacterAppender chars_;
+  const CharacterSet set_;
+  long uc_ = 1;    // characters a Unicode escape's fallback takes ("\ucN")
+  long skip_ = 0;  // fallback characters still to drop
+};
+
+// A run of plain text: LaTeX's special characters escaped, or, in the
+// Symbol font, every character through its layout. A tab stays a tab.
+void RtfTextReader::PlainRun(std::string_view run) {
+  if (set_ == CharacterSet::kSymbol) {
+    for (char c : run) {
+      if (c == '\t') {
+        out_.push_back(c);
+        chars_.Break();
+      } else {
+        Byte(static_cast<unsigned char>(c));
+      }
+    }
+    return;
+  }
+  // All but the last character at once; the last one through the table, so
+  // that an accent after the run finds it.
+  AppendSpecials(out_, run.substr(0, run.size() - 1));
+  if (run.back() == '\t') {
+    out_.push_back('\t');
+    chars_.Break();
+  } else {
+    chars_.Append(static_cast<unsigned char>(run.back()));
+  }
+}
+
+void RtfTextReader::Read(std::string_view text) {
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (IsPlain(text[i])) {
+      size_t end = i + 1;
+      while (end < n && IsPlain(text[end])) ++end;
+      const size_t dropped = static_cast<size_t>(std::min<long>(skip_, static_cast<long>(end - i)));
+      skip_ -= static_cast<long>(dropped);
+      if (i + dropped < end) PlainRun(text.substr(i + dropped, end - i - dropped));
+      i = end;
+      continue;
+    }
+    if (b >= 0x80) {  // a raw 8-bit byte reads as its escape would
+      if (!Skipped()) Byte(b);
+      ++i;
+      continue;
+    }
+    if (b != '\\') {
+      // A raw control byte is no text; a bare brace ends a Unicode
+      // escape's fallback, as the end of a group does.
+      if (b == '{' || b == '}') skip_ = 0;
+      ++i;
+      continue;
+    }
+    if (i + 1 == n) break;  // a backslash at the very end
+    const char next = text[i + 1];
+    if (next == '\'') {
+      if (i + 3 < n && HexValue(text[i + 2]) >= 0 && HexValue(text[i + 3]) >= 0) {
+        if (!Skipped()) Byte(static_cast<unsigned char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3])));
+        i += 4;
+      } else {
+        i += 2;  // a broken escape: the backslash and apostrophe go
+      }
+      continue;
+    }
+    if (IsAsciiLetter(next)) {
+      const ControlWord word = ReadControlWord(text, i + 1);
+      i = word.end;
+      if (Skipped()) continue;
+      if (word.name == "u" && word.has_value) {
+        const char32_t c = UnicodeEscape(word.value);
+        if (c != 0) chars_.Append(c);
+        skip_ = uc_;
+      } else if (word.name == "uc" && word.has_value) {
+        uc_ = std::clamp<long>(word.value, 0, 16);
+      } else if (word.name == "tab") {
+        out_.append("  ");
+        chars_.Break();
+      }
+      // Any other control word is RTF syntax, and goes.
+      continue;
+    }
+    i += 2;
+    if (Skipped()) continue;
+    switch (next) {
+      case '\\':
+      case '{':
+      case '}':
+        Byte(static_cast<unsigned char>(next));  // escaped: a character
+        break;
+      case '~':
+        chars_.Append(0xA0);  // non-breaking space
+        break;
+      case '-':
+        chars_.Append(0xAD);  // optional hyphen
+        break;
+      case '_':
+        chars_.Append('-');  // non-breaking hyphen
+        break;
+      default:
+        break;  // no meaning here: dropped
+    }
+  }
 }
 
 }  // namespace
 
-// One pass: runs of plain text go through the special-character escaper
-// whole; the few RTF constructs that carry a character become its LaTeX,
-// and every other control word, control symbol and bare brace is dropped,
-// so nothing of the outline reaches the document as a LaTeX command. The
-// tab control word and the hexadecimal escapes stay in the run as they
-// stand, for the escape passes over the whole paragraph.
-void AppendRtfText(std::string& out, std::string_view text) {
-  const size_t n = text.size();
-  size_t run = 0;  // start of the plain text not yet appended
-  size_t i = 0;
-  while (true) {
-    while (i < n && !IsRtfSyntax(text[i])) ++i;
-    if (i == n) break;
-    if (text[i] != '\\') {  // a bare brace
-      AppendSpecials(out, text.substr(run, i - run));
-      run = ++i;
-      continue;
-    }
-    const size_t slash = i;
-    if (slash + 1 == n) {  // a backslash at the very end
-      AppendSpecials(out, text.substr(run, slash - run));
-      run = i = n;
-      break;
-    }
-    const char next = text[slash + 1];
-    if (next == '\'' && slash + 3 < n && IsHexDigit(text[slash + 2]) &&
-        IsHexDigit(text[slash + 3])) {
-      i = slash + 4;  // stays in the run
-      continue;
-    }
-    std::string_view latex;  // what the construct becomes; empty: nothing
-    size_t end = slash + 2;
-    if (IsAsciiLetter(next)) {
-      const ControlWord word = ReadControlWord(text, slash + 1);
-      end = word.end;
-      if (text.substr(slash + 1, word.name_end - slash - 1) == "tab") {
-        // Written "\tab" and its blank, the form the tab pass reads.
-        const bool blank = text[word.end - 1] == ' ';
-        if (word.end == word.name_end + (blank ? 1 : 0)) {
-          i = end;  // nothing to change: stays in the run
-          continue;
-        }
-        latex = blank ? "\\tab " : "\\tab";
-      }
-    } else {
-      switch (next) {
-        case '\\': latex = "\\textbackslash{}"; break;
-        case '{': latex = "\\{"; break;
-        case '}': latex = "\\}"; break;
-        case '~': latex = "~"; break;    // non-breaking space
-        case '-': latex = "\\-"; break;  // optional hyphen
-        case '_': latex = "-"; break;    // non-breaking hyphen
-        default: break;                  // no meaning here: dropped
-      }
-    }
-    AppendSpecials(out, text.substr(run, slash - run));
-    out.append(latex);
-    run = i = end;
-  }
-  AppendSpecials(out, text.substr(run, n - run));
+// One pass. Runs of plain text go through the special-character escaper
+// whole; everything else that carries a character (an escape, a Unicode
+// escape, an escaped brace or backslash, a raw 8-bit byte) goes through
+// the character table, read in the clause's character set; every other
+// control word, control symbol, raw control byte and bare brace is
+// dropped, so nothing of the outline reaches the document as a LaTeX
+// command.
+void AppendRtfText(std::string& out, std::string_view text, CharacterSet set) {
+  RtfTextReader(out, set).Read(text);
 }
 
 }  // namespace foilsmith
