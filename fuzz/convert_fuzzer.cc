@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ctime>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "chartable.h"
 #include "run.h"
 #include "expected_preamble.h"
 
@@ -49,28 +52,49 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 }
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 
 // Every LaTeX command the converter itself writes into a title or an item:
-// its markup, its escapes of special characters, and the Greek letters of
-// its translations. Nothing else may come from the outline.
-constexpr std::string_view kOwnCommands[] = {
+// its markup, and whatever the character table writes for a character
+// (escaped special characters, accents, math symbols and letters).
+constexpr std::string_view kMarkupCommands[] = {
     "textbf", "emph", "textsuperscript", "textsubscript",
-    "textbackslash", "textasciitilde", "textasciicircum", "textless", "textgreater", "textbar",
-    "alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa",
-    "lambda", "mu", "nu", "xi", "pi", "rho", "sigma", "tau", "upsilon", "phi", "chi", "psi",
-    "omega", "Gamma", "Delta", "Theta", "Lambda", "Xi", "Pi", "Sigma", "Upsilon", "Phi",
-    "Psi", "Omega", "vartheta", "varsigma", "varphi", "varpi",
 };
-// Escaped special characters and braces, the optional hyphen, and an
-// untranslated hexadecimal escape (checked for its two digits below).
-constexpr std::string_view kOwnSymbols = "#$%&_{}-'";
+
+// The control words and control symbols the character table writes, read
+// from the table itself.
+struct TableCommands {
+  std::set<std::string, std::less<>> words;
+  std::set<char> symbols;
+};
+
+const TableCommands& CommandsOfTheTable() {
+  static const TableCommands commands = [] {
+    TableCommands found;
+    std::string latex;
+    for (char32_t c = 0; c < 0x30000; ++c) {
+      latex.clear();
+      if (!foilsmith::AppendCharacter(latex, c)) continue;
+      for (size_t i = 0; i + 1 < latex.size(); ++i) {
+        if (latex[i] != '\\') continue;
+        size_t end = i + 1;
+        while (end < latex.size() && IsLetter(latex[end])) ++end;
+        if (end > i + 1) {
+          found.words.emplace(latex.substr(i + 1, end - i - 1));
+        } else {
+          found.symbols.insert(latex[i + 1]);
+        }
+        i = end > i + 1 ? end - 1 : i + 1;
+      }
+    }
+    return found;
+  }();
+  return commands;
+}
 
 // A title's or an item's text: every control sequence is one of the
 // converter's own, and its braces pair up.
 void CheckSlideText(std::string_view text) {
+  const TableCommands& table = CommandsOfTheTable();
   int depth = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '{') ++depth;
@@ -81,19 +105,14 @@ void CheckSlideText(std::string_view text) {
     while (end < text.size() && IsLetter(text[end])) ++end;
     if (end > i + 1) {
       const std::string_view word = text.substr(i + 1, end - i - 1);
-      bool own = false;
-      for (std::string_view command : kOwnCommands) own = own || word == command;
+      bool own = table.words.find(word) != table.words.end();
+      for (std::string_view command : kMarkupCommands) own = own || word == command;
       Require(own, "every command in a title or an item is the converter's own");
       i = end - 1;
       continue;
     }
-    const char symbol = text[i + 1];
-    Require(kOwnSymbols.find(symbol) != std::string_view::npos,
+    Require(table.symbols.count(text[i + 1]) == 1,
             "every control symbol in a title or an item is the converter's own");
-    if (symbol == '\'') {
-      Require(i + 3 < text.size() && IsHexDigit(text[i + 2]) && IsHexDigit(text[i + 3]),
-              "an escape left untranslated has two hexadecimal digits");
-    }
     ++i;
   }
   Require(depth == 0, "the braces of a title or an item pair up");
