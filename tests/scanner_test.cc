@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "fonttable.h"
 #include "run.h"
 #include "test_support.h"
 
@@ -192,6 +194,86 @@ TEST(ScannerTest, CarriageReturnsBeforeLineFeedsChangeNothing) {
   EXPECT_EQ(a.console, b.console);
   EXPECT_EQ(a.console, "Slide: 1 Title $\\alpha$\n");
   EXPECT_NE(a.document.find("      \\item Held\n"), std::string::npos);
+}
+
+// Fonts and their character sets ----------------------------------------------
+
+TEST(FontTableTest, ReadsEachDeclarationAndTheDefaultFont) {
+  FontTableReader reader;
+  // As writers lay it out: one entry a line, nested groups inside entries,
+  // a style sheet after it whose fonts declare nothing.
+  reader.Read("{\\rtf1\\ansi\\ansicpg1252\\deff3{\\fonttbl");
+  reader.Read("{\\f0\\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times New Roman;}");
+  reader.Read("{\\f1\\fswiss\\fcharset161{\\*\\falt Arial}Arial Greek;}{\\f2\\ftech\\fcharset2 Symbol;}");
+  reader.Read("{\\f3\\fnil Plain;}{\\f4\\fcharset238 Arial CE;}{\\fcharset0 no number;}");
+  reader.Read("{\\f5\\fcharset2\\'41\\{x\\}\\\\ Wing;}}");
+  reader.Read("{\\stylesheet{\\s1\\f6\\fcharset2 heading;}}{\\f7\\fcharset0 not a font;}");
+  const FontTable& t = reader.table();
+  const std::map<long, CharacterSet> expected = {{0, CharacterSet::kWestern},
+                                                 {1, CharacterSet::kGreek},
+                                                 {2, CharacterSet::kSymbol},
+                                                 {4, CharacterSet::kUndeclared},
+                                                 {5, CharacterSet::kSymbol}};
+  EXPECT_EQ(t.sets, expected);
+  EXPECT_TRUE(t.has_default);
+  EXPECT_EQ(t.default_font, 3);
+  EXPECT_EQ(t.SetOf(3), CharacterSet::kUndeclared);
+  EXPECT_EQ(t.SetOf(6), CharacterSet::kUndeclared);
+  EXPECT_EQ(t.DefaultSet(), CharacterSet::kUndeclared);
+  EXPECT_EQ(FontTable().DefaultSet(), CharacterSet::kUndeclared);
+}
+
+TEST(FontTableTest, AClauseReadsInItsFirstFont) {
+  FontTable fonts;
+  fonts.sets = {{0, CharacterSet::kWestern}, {1, CharacterSet::kGreek}, {2, CharacterSet::kSymbol}};
+  fonts.has_default = true;
+  const struct {
+    const char* clause;
+    CharacterSet set;
+  } cases[] = {
+      {"\\f2\\fs24 a", CharacterSet::kSymbol},
+      {"\\b\\f1 x", CharacterSet::kGreek},
+      {"\\f1 x \\f2 y", CharacterSet::kGreek},
+      {"\\fs24\\field x", CharacterSet::kWestern},  // no font: the default one
+      {"\\\\f2 \\'e9", CharacterSet::kWestern},     // an escaped backslash, then text
+      {"\\'f2 x", CharacterSet::kWestern},
+      {"\\f9 x", CharacterSet::kUndeclared},        // an unknown font
+      {"\\f-1 x", CharacterSet::kUndeclared},
+      {"", CharacterSet::kWestern},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClauseCharacterSet(c.clause, fonts), c.set) << c.clause;
+}
+
+// Each reading, alone and mixed in one paragraph, from a header that
+// declares them; and the classic reading of the same escapes without one.
+TEST(FontTableTest, ParagraphsReadInTheirFontsCharacterSets) {
+  const std::string declared =
+      "{\\rtf1\\ansi\\deff0\n"
+      "{\\fonttbl{\\f0\\froman\\fcharset0 Times;}{\\f1\\fswiss\\fcharset161 Arial Greek;}\n"
+      "{\\f2\\ftech\\fcharset2 Symbol;}{\\f3\\fswiss Arial;}}\n";
+  const std::string body =
+      "\\pard\\s1 {\\f0\\fs48 Caf\\'e9 \\'e0 Gau\\'df\\par}\n"
+      "\\pard\\s2 {\\f1 \\'e1\\'dc \\'d3\\par}\n"
+      "\\pard\\s2 {\\f2 a \\'b3 b\\par}\n"
+      "\\pard\\s2 {p }{\\f2 \\'a3}{\\f0  0.05, \\'e9}{\\f1 \\'e9}{\\f3 \\'e9\\par}\n"
+      "\\pard\\s2 {\\field{\\*\\fldinst SYMBOL 163 \\\\f \"Symbol\"}{\\fldrslt\\f2 \\'a3}}{\\f0  x\\par}\n"
+      "}\n";
+  EXPECT_EQ(Paragraphs(declared + body),
+            (std::vector<std::string>{
+                "1:Caf\\'e \\`a Gau\\ss{}",
+                "2:$\\alpha$$\\acute{\\alpha}$ $\\Sigma$",
+                "2:$\\alpha$ $\\geq$ $\\beta$",
+                "2:p $\\leq$ 0.05, \\'e$\\iota$$\\iota$",
+                "2:$\\leq$ x",
+            }));
+  EXPECT_EQ(Paragraphs(kHeader + body),
+            (std::vector<std::string>{
+                "1:Caf$\\iota$ \\`a Gau\\ss{}",
+                "2:$\\alpha$\\\"U $\\Sigma$",
+                "2:a \\textsuperscript{3} b",
+                "2:p \\textsterling{} 0.05, $\\iota$$\\iota$$\\iota$",
+                "2:$\\leq$ x",
+            }));
 }
 
 }  // namespace
