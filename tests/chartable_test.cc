@@ -80,7 +80,7 @@ TEST(CharacterTableTest, CharactersOfEachKind) {
       {0x201E, ",,"},  // no low quote in the default font encoding
       // Symbols.
       {0xA0, "~"},
-      {0xB0, "\\textdegree{}"},
+      {0xB0, "$^\\circ$"},
       {0xB5, "$\\mu$"},
       {0xB1, "$\\pm$"},
       {0xD7, "$\\times$"},
@@ -178,7 +178,7 @@ TEST(Utf8TextTest, TextCharacterByCharacter) {
             "caf\\'e, se\\~nor, Schr\\\"odinger");
   EXPECT_EQ(FromUtf8("M\xC3\xBCller & Gau\xC3\x9F {50%}"),
             "M\\\"uller \\& Gau\\ss{} \\{50\\%\\}");
-  EXPECT_EQ(FromUtf8("37\xC2\xA0\xC2\xB0" "C, x \xE2\x89\xA4 1"), "37~\\textdegree{}C, x $\\leq$ 1");
+  EXPECT_EQ(FromUtf8("37\xC2\xA0\xC2\xB0" "C, x \xE2\x89\xA4 1"), "37~$^\\circ$C, x $\\leq$ 1");
   EXPECT_EQ(FromUtf8("\xCE\xB1-decay \xE2\x80\x93 it\xE2\x80\x99s"), "$\\alpha$-decay -- it's");
   EXPECT_EQ(FromUtf8("a\tb"), "a  b");
   EXPECT_EQ(FromUtf8(""), "");

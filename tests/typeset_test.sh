@@ -15,7 +15,7 @@
 # anywhere, have a section per ten frames in its table of contents, and
 # have at least a page per frame plus the title and outline pages.
 # Texts are compared with all white space removed, since pdftotext places
-# blanks by the distance between glyphs.
+# blanks by the distance between glyphs, and with accents composed.
 #
 # Usage: typeset_test.sh FOILSMITH_BINARY FIXTURE.rtf
 # Exit status: 0 passed, 1 failed, 77 skipped because TeX or poppler is
@@ -40,9 +40,10 @@ skip() {
 
 # What typesetting needs, and the Debian package that brings it.
 for need in pdflatex:texlive-latex-base kpsewhich:texlive-binaries \
-            pdftotext:poppler-utils pdfinfo:poppler-utils; do
+            pdftotext:poppler-utils pdfinfo:poppler-utils perl:perl; do
   command -v "${need%%:*}" >/dev/null || skip "${need%%:*} not found (Debian package ${need#*:})"
 done
+perl -MUnicode::Normalize -e1 2>/dev/null || skip "perl lacks Unicode::Normalize (Debian package perl)"
 for need in beamer.cls:texlive-latex-recommended \
             beamerthemeBerkeley.sty:texlive-latex-recommended \
             pgfcore.sty:texlive-pictures dcolumn.sty:texlive-latex-base; do
@@ -104,7 +105,12 @@ done
 got=$(first_error)
 [ -z "$got" ] || fail "LaTeX error: $got"
 
-squeeze() { tr -d '[:space:]'; }
+# Accents come back from pdftotext as separate combining characters (and
+# on a dotless i): composed, so that the expectations read as written.
+squeeze() {
+  perl -CSD -MUnicode::Normalize -pe 's/\x{131}(?=\p{Mn})/i/g; s/\x{237}(?=\p{Mn})/j/g; $_ = NFC($_)' |
+    tr -d '[:space:]'
+}
 pdf_text=$(pdftotext -enc UTF-8 "$tex.pdf" - | squeeze)
 rest=$pdf_text
 for title in "${titles[@]}"; do
