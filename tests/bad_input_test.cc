@@ -3,9 +3,14 @@
 // leaves the user's files as they were: the input always, and every other
 // file when the input cannot be opened. Most cases run the real binary.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -328,25 +333,133 @@ TEST(BadInputTest, OutputThatCannotBeWritten) {
   }
 }
 
+const char kOlderDocument[] = "an older document, which must survive a failed run\n";
+
+// Runs the binary on slides.rtf under `limits` (shell commands run first)
+// and returns its exit status; `run` gets the console.
+int RunLimited(const TempDir& dir, const std::string& limits, std::string& console) {
+  WriteFile(dir / ".stdin", "slides.rtf\n");
+  const std::string command = "cd '" + dir.path().string() + "' && " + limits + " && " +
+                              testing::BinaryCommand() + " < .stdin > .console";
+  const int status = std::system(command.c_str());
+  console = ReadFile(dir / ".console");
+  fs::remove(dir / ".stdin");
+  fs::remove(dir / ".console");
+  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // The disk fills up while the document is being written: the process may
 // write 1024 bytes, so the preamble and the first frame get through and
-// the rest is refused. (A file-size limit makes writes fail past it when
-// the signal it raises is ignored, as it is for root too.)
+// the rest is refused. The older document stays as it was, and no
+// temporary file is left. (The file-size limit raises SIGXFSZ, which the
+// program turns into a failed write.)
 TEST(BadInputTest, WriteFailsInTheMiddleOfTheDocument) {
+  for (const bool older : {true, false}) {
+    SCOPED_TRACE(older ? "older document present" : "no older document");
+    TempDir dir;
+    WriteFile(dir / "slides.rtf", kOutline);
+    if (older) WriteFile(dir / "slidesB.tex", kOlderDocument);
+    const std::set<std::string> before = Listing(dir);
+    std::string console;
+    ASSERT_GT(kOutlineDocument.size(), 1024u);
+    EXPECT_EQ(RunLimited(dir, "ulimit -f 2", console), 1);
+    EXPECT_EQ(console,
+              kFileOpened + std::string(kOutlineSlides) + "\nWrite Failed: slidesB.tex\n\n");
+    EXPECT_EQ(Listing(dir), before);
+    if (older) {
+      EXPECT_EQ(ReadFile(dir / "slidesB.tex"), kOlderDocument);
+    }
+    EXPECT_EQ(ReadFile(dir / "slides.rtf"), kOutline);
+  }
+}
+
+// A link as the output name: the file it points to gets the document, the
+// link stays, and so do the permission bits of the file it replaces.
+TEST(BadInputTest, LinkedOutputKeepsTheLinkAndThePermissions) {
+  if (testing::WindowsBinary()) GTEST_SKIP() << "symbolic links and permission bits as Unix has them";
   TempDir dir;
   WriteFile(dir / "slides.rtf", kOutline);
-  WriteFile(dir / ".stdin", "slides.rtf\n");
-  const std::string command = "cd '" + dir.path().string() +
-                              "' && trap '' XFSZ && ulimit -f 2 && " + testing::BinaryCommand() +
-                              " < .stdin > .console";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(status != -1 && WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(ReadFile(dir / ".console"),
-            kFileOpened + std::string(kOutlineSlides) + "\nWrite Failed: slidesB.tex\n\n");
-  ASSERT_GT(kOutlineDocument.size(), 1024u);
-  EXPECT_EQ(ReadFile(dir / "slidesB.tex"), kOutlineDocument.substr(0, 1024));
-  EXPECT_EQ(ReadFile(dir / "slides.rtf"), kOutline);
+  fs::create_directory(dir / "decks");
+  WriteFile(dir / "decks/final.tex", kOlderDocument);
+  fs::permissions(dir / "decks/final.tex", fs::perms(0604));
+  fs::create_symlink("decks/final.tex", dir / "slidesB.tex");
+  const BinaryRun run = RunFoilsmith(dir, "slides.rtf\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "slidesB.tex"));
+  EXPECT_EQ(ReadFile(dir / "decks/final.tex"), kOutlineDocument);
+  EXPECT_EQ(fs::status(dir / "decks/final.tex").permissions(), fs::perms(0604));
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{"decks", "slides.rtf", "slidesB.tex"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "decks"), fs::directory_iterator()), 1);
+}
+
+// A run ended by a signal while the document is being written removes its
+// temporary file and leaves the older document. The outline comes through
+// a named pipe that the test holds open, so the run waits in the middle.
+TEST(BadInputTest, ARunEndedBySignalLeavesTheOlderDocument) {
+  if (testing::WindowsBinary()) GTEST_SKIP() << "signals and named pipes as Unix has them";
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "slides.rtf").c_str(), 0600), 0);
+    WriteFile(dir / "slidesB.tex", kOlderDocument);
+    WriteFile(dir / ".stdin", "slides.rtf\n");
+    const std::set<std::string> before = Listing(dir);
+    const std::string exe = testing::BinaryUnderTest();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Signals as a shell leaves them for a program it starts.
+      for (int s : {SIGTERM, SIGINT, SIGHUP}) signal(s, SIG_DFL);
+      if (chdir(dir.path().c_str()) != 0 || !freopen(".stdin", "r", stdin) ||
+          !freopen("/dev/null", "w", stdout)) {
+        _exit(127);
+      }
+      execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    {
+      std::ofstream pipe(dir / "slides.rtf", std::ios::binary);
+      pipe << "{\\rtf1\n\\pard\\s1 {Half a deck\\par}\n" << std::flush;
+      // Wait until the temporary file is there, then end the run.
+      for (int i = 0; i < 500 && Listing(dir).size() == before.size(); ++i) usleep(10000);
+      EXPECT_EQ(Listing(dir).size(), before.size() + 1);
+      kill(child, sig);
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+    }
+    EXPECT_EQ(Listing(dir), before);
+    EXPECT_EQ(ReadFile(dir / "slidesB.tex"), kOlderDocument);
+  }
+}
+
+// Reading fails after the input has opened: "Read Failed", status 1, and
+// the older document stays. A link to the program's own memory gives a
+// real I/O error from the kernel; /dev/zero is an input that never ends.
+TEST(BadInputTest, ReadFailureLeavesTheOlderDocument) {
+  if (testing::WindowsBinary()) GTEST_SKIP() << "devices as Unix has them";
+  struct Case {
+    const char* what;
+    const char* device;
+    const char* console;
+  } cases[] = {
+      {"read error", "/proc/self/mem", "\nRead Failed: slides.rtf\n\n"},
+      {"endless line", "/dev/zero",
+       "\nRead Failed: slides.rtf\nA line or paragraph is longer than 256 MiB.\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!fs::exists(c.device)) continue;
+    TempDir dir;
+    fs::create_symlink(c.device, dir / "slides.rtf");
+    WriteFile(dir / "slidesB.tex", kOlderDocument);
+    const std::set<std::string> before = Listing(dir);
+    const BinaryRun run = RunFoilsmith(dir, "slides.rtf\n");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.console, kFileOpened + std::string(c.console));
+    EXPECT_EQ(Listing(dir), before);
+    EXPECT_EQ(ReadFile(dir / "slidesB.tex"), kOlderDocument);
+  }
 }
 
 // A stream buffer that takes `limit` bytes and fails every write after

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "conversion_state.h"
+#include "files.h"
 #include "scanner.h"
 #include "writer.h"
 
@@ -55,17 +55,16 @@ std::string OutputName(std::string_view infilename) {
 
 FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_console,
                        const TitleData& title_data) {
-  // Binary mode: line ends are handled by the scanner the same on every
-  // platform. A name that opens but cannot be read (a directory) fails
-  // here too, before any output file is touched.
-  std::ifstream opened_input;
+  // A file is read as bytes, in large blocks: line ends are handled by the
+  // scanner the same on every platform. A directory fails here, before
+  // any output file is touched.
+  InputFile input_file;
+  std::istream opened_input(&input_file);
   std::istream* Infile = job.input_stream;
   errno = 0;
   if (Infile == nullptr) {
-    opened_input.open(FilePath(job.input), std::ios::binary);
-    if (opened_input.is_open()) opened_input.peek();
-    if (!opened_input.is_open() || opened_input.bad()) {
-      return Failed(FileResult::Step::kOpen, job.input, Reason(errno));
+    if (!input_file.Open(job.input)) {
+      return Failed(FileResult::Step::kOpen, job.input, Reason(input_file.error()));
     }
     Infile = &opened_input;
   } else {
@@ -74,14 +73,17 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
   }
   console << "\nFile Opened\n";
 
-  std::ofstream created_output;
+  // A file is written whole or not at all: into a temporary file that takes
+  // the output's name only once it is complete. Its line ends are the
+  // platform's: CR LF on Windows.
+  OutputFile output_file;
+  std::ostream created_output(&output_file);
   std::ostream* Outfile = job.output_stream;
   bool output_is_input = false;
-  int open_error = 0;
   if (Outfile == nullptr) {
-    // An output name that is a link to the input would empty the outline
-    // while it is being read: such an output is left unopened, and so
-    // reported as not written, like any output that cannot be created.
+    // An output name that is a link to the input would replace the outline
+    // with its deck: such an output is left unopened, and so reported as
+    // not written, like any output that cannot be created.
     std::error_code same_file_error;
     output_is_input = job.input_is_standard_input
                           ? StandardInputIs(job.output)
@@ -89,41 +91,42 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
                                 std::filesystem::equivalent(FilePath(job.input),
                                                             FilePath(job.output),
                                                             same_file_error);
-    if (!output_is_input) {
-      errno = 0;
-      // The document's line ends are the platform's: CR LF on Windows.
-#ifdef _WIN32
-      created_output.open(FilePath(job.output), std::ios::out | std::ios::trunc);
-#else
-      created_output.open(FilePath(job.output), std::ios::binary | std::ios::trunc);
-#endif
-      if (!created_output.is_open()) open_error = errno;
-    }
+    if (!output_is_input) output_file.Open(job.output);
     Outfile = &created_output;
   }
 
   // The input stream meets the converter here.
-  const int frames = Convert(*Infile, *Outfile, console, live_console, title_data);
+  int frames = 0;
+  bool too_long = false;
+  try {
+    frames = Convert(*Infile, *Outfile, console, live_console, title_data);
+  } catch (const InputTooLong&) {
+    too_long = true;
+  }
   // The reason a stream failed is in errno from its failed call on; read
-  // it before anything else can change it. A failed output stream does no
-  // further work.
-  const bool read_failed = Infile->bad();
-  const int read_error = read_failed ? errno : 0;
-  int write_error = Outfile->fail() ? errno : 0;
-  if (write_error == 0) errno = 0;
+  // it before anything else can change it.
+  const int stream_error = errno;
+  const int read_error = job.input_stream == nullptr ? input_file.error()
+                         : Infile->bad()             ? stream_error
+                                                     : 0;
+  if (too_long || read_error != 0) {
+    // The document would be cut short: the output name stays as it was.
+    output_file.Discard();
+    return Failed(FileResult::Step::kRead, job.input,
+                  too_long ? kTooLongReason : Reason(read_error), frames);
+  }
   if (job.output_stream != nullptr) {
-    Outfile->flush();
-  } else {
-    created_output.close();
+    const int write_error = Outfile->fail() ? stream_error : 0;
+    errno = 0;
+    if (!Outfile->flush() || write_error != 0) {
+      return Failed(FileResult::Step::kWrite, job.output,
+                    Reason(write_error != 0 ? write_error : errno), frames);
+    }
+  } else if (output_is_input) {
+    return Failed(FileResult::Step::kWrite, job.output, "it is the input file", frames);
+  } else if (!output_file.Commit()) {
+    return Failed(FileResult::Step::kWrite, job.output, Reason(output_file.error()), frames);
   }
-  if (write_error == 0) write_error = errno;
-  if (Outfile->fail()) {
-    std::string reason = output_is_input ? "it is the input file"
-                         : open_error != 0 ? Reason(open_error)
-                                           : Reason(write_error);
-    return Failed(FileResult::Step::kWrite, job.output, std::move(reason), frames);
-  }
-  if (read_failed) return Failed(FileResult::Step::kRead, job.input, Reason(read_error), frames);
   FileResult done;
   done.frames = frames;
   return done;
@@ -142,6 +145,15 @@ int run(std::istream& console_in, std::ostream& console_out, const PauseFn& paus
   const FileResult result = ConvertFile(job, console_out, live_console);
   if (result.failed == FileResult::Step::kOpen) {
     console_out << "\nOpen Failed\n\n" << std::flush;
+    pause("pause");
+    return 1;
+  }
+  if (result.failed == FileResult::Step::kRead) {
+    console_out << "\nRead Failed: " << job.input << "\n"
+                << (result.reason == kTooLongReason ? "A line or paragraph is longer than 256 MiB.\n"
+                                                    : "")
+                << "\n"
+                << std::flush;
     pause("pause");
     return 1;
   }

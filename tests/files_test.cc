@@ -1,0 +1,218 @@
+// The file layer on its own: the input read in blocks with its errors kept,
+// and the document that appears whole or not at all.
+#include "files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "test_support.h"
+
+namespace foilsmith {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+namespace fs = std::filesystem;
+
+std::set<std::string> Listing(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Lines of every length around the block size, so that lines cross block
+// boundaries in every way.
+std::string ManyLines() {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 300 * 1024; ++i) {
+    bytes.append(static_cast<size_t>(i * 37 % 70000), static_cast<char>('a' + i % 26));
+    bytes += i % 3 ? "\n" : "\r\n";
+  }
+  return bytes + "no line end";
+}
+
+TEST(InputFileTest, ReadsEveryByteInAnyPieces) {
+  TempDir dir;
+  const std::string bytes = ManyLines();
+  WriteFile(dir / "in.rtf", bytes);
+  for (const size_t piece : {size_t{1}, size_t{1000}, size_t{65536}, size_t{200000}}) {
+    SCOPED_TRACE("pieces of " + std::to_string(piece));
+    InputFile file;
+    ASSERT_TRUE(file.Open(dir / "in.rtf"));
+    std::istream in(&file);
+    std::string got;
+    std::string part(piece, '\0');
+    while (in.read(part.data(), static_cast<std::streamsize>(piece)) || in.gcount() > 0) {
+      got.append(part, 0, static_cast<size_t>(in.gcount()));
+    }
+    EXPECT_TRUE(got == bytes) << "read " << got.size() << " of " << bytes.size();
+    EXPECT_EQ(file.error(), 0);
+  }
+}
+
+TEST(InputFileTest, NamesThatCannotBeOpened) {
+  TempDir dir;
+  fs::create_directory(dir / "deck.rtf");
+  const std::pair<std::string, int> cases[] = {
+      {dir / "deck.rtf", EISDIR},
+      {dir / "absent.rtf", ENOENT},
+  };
+  for (const auto& [name, error] : cases) {
+    InputFile file;
+    EXPECT_FALSE(file.Open(name)) << name;
+    EXPECT_EQ(file.error(), error) << name;
+  }
+}
+
+// Reading a process's own memory at address 0 fails with an I/O error
+// after the file has opened: a read error the kernel really reports.
+TEST(InputFileTest, AReadErrorEndsTheStreamAndIsKept) {
+  InputFile file;
+  if (!file.Open("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem here";
+  std::istream in(&file);
+  std::string line;
+  EXPECT_FALSE(std::getline(in, line));
+  EXPECT_EQ(file.error(), EIO);
+}
+
+mode_t Mode(const std::string& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// Writes `text` through an OutputFile on `name` with a flush after every
+// line, as the writer does, and commits it unless `commit` is false.
+bool WriteDocument(const std::string& name, const std::string& text, bool commit = true) {
+  OutputFile file;
+  const bool opened = file.Open(name);
+  std::ostream out(&file);
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    out.write(text.data() + at, static_cast<std::streamsize>(end - at)).flush();
+    at = end;
+  }
+  if (!commit) return opened;
+  return file.Commit() && opened;
+}
+
+TEST(OutputFileTest, CommitReplacesTheOutputKeepingItsPermissions) {
+  TempDir dir;
+  const std::string document = "line one\nline two\n" + std::string(100000, 'x') + "\nend\n";
+  WriteFile(dir / "talkB.tex", "an older document\n");
+  fs::permissions(dir / "talkB.tex", fs::perms(0640));
+  ASSERT_TRUE(WriteDocument(dir / "talkB.tex", document));
+  EXPECT_TRUE(ReadFile(dir / "talkB.tex") == document);
+  EXPECT_EQ(Mode(dir / "talkB.tex"), 0640u);
+  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"talkB.tex"});
+
+  // A new file gets what the file-creation mask allows.
+  const mode_t mask = umask(022);
+  ASSERT_TRUE(WriteDocument(dir / "newB.tex", document));
+  umask(mask);
+  EXPECT_EQ(Mode(dir / "newB.tex"), 0644u);
+}
+
+TEST(OutputFileTest, NothingAppearsBeforeTheCommitAndADiscardLeavesTheOldFile) {
+  TempDir dir;
+  WriteFile(dir / "talkB.tex", "an older document\n");
+  {
+    OutputFile file;
+    ASSERT_TRUE(file.Open(dir / "talkB.tex"));
+    std::ostream out(&file);
+    out << "the new document, half written\n" << std::flush;
+    EXPECT_EQ(ReadFile(dir / "talkB.tex"), "an older document\n");
+    EXPECT_EQ(Listing(dir.path()).size(), 2u);  // the temporary file beside it
+    file.Discard();
+    EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"talkB.tex"});
+  }
+  {
+    // Dropped without a commit, as when the conversion stops early.
+    OutputFile file;
+    ASSERT_TRUE(file.Open(dir / "newB.tex"));
+    std::ostream(&file) << "never committed\n" << std::flush;
+  }
+  EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"talkB.tex"});
+  EXPECT_EQ(ReadFile(dir / "talkB.tex"), "an older document\n");
+}
+
+// A link as the output name: the file it leads to is replaced, in its own
+// folder, and the link stays a link.
+TEST(OutputFileTest, ALinkedOutputReplacesItsTarget) {
+  struct Case {
+    const char* what;
+    const char* link;  // the link's text, from the folder of talkB.tex
+    const char* target;
+    bool target_exists;
+  } cases[] = {
+      {"relative link", "decks/final.tex", "decks/final.tex", true},
+      {"link to a link", "hop.tex", "decks/final.tex", true},
+      {"link to a file not made yet", "decks/later.tex", "decks/later.tex", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::create_directory(dir / "decks");
+    if (c.target_exists) WriteFile(dir / c.target, "an older document\n");
+    fs::create_symlink("decks/final.tex", dir / "hop.tex");
+    fs::create_symlink(c.link, dir / "talkB.tex");
+    ASSERT_TRUE(WriteDocument(dir / "talkB.tex", "new\n"));
+    EXPECT_TRUE(fs::is_symlink(dir / "talkB.tex"));
+    EXPECT_EQ(fs::read_symlink(dir / "talkB.tex"), c.link);
+    EXPECT_EQ(ReadFile(dir / c.target), "new\n");
+    EXPECT_EQ(Listing(dir / "decks").size(), 1u);
+  }
+}
+
+TEST(OutputFileTest, OutputsThatCannotBeWritten) {
+  TempDir dir;
+  fs::create_directory(dir / "dirB.tex");
+  fs::create_symlink("gone/away.tex", dir / "linkB.tex");
+  fs::create_symlink("loopB.tex", dir / "loopB.tex");
+  const std::pair<std::string, int> cases[] = {
+      {dir / "dirB.tex", EISDIR},
+      {dir / "linkB.tex", ENOENT},
+      {dir / "missing/talkB.tex", ENOENT},
+      {dir / "loopB.tex", ELOOP},
+  };
+  for (const auto& [name, error] : cases) {
+    SCOPED_TRACE(name);
+    OutputFile file;
+    EXPECT_FALSE(file.Open(name));
+    std::ostream out(&file);
+    out << "swallowed\n" << std::flush;
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(file.error(), error);
+  }
+  EXPECT_EQ(Listing(dir.path()),
+            (std::set<std::string>{"dirB.tex", "linkB.tex", "loopB.tex"}));
+  EXPECT_TRUE(fs::is_empty(dir / "dirB.tex"));
+}
+
+// A device is written in place: it cannot be replaced, and a full one
+// fails like a full disk.
+TEST(OutputFileTest, DevicesAreWrittenInPlace) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  EXPECT_TRUE(WriteDocument("/dev/null", "into nothing\n"));
+  OutputFile full;
+  ASSERT_TRUE(full.Open("/dev/full"));
+  std::ostream out(&full);
+  out << "no room\n";
+  EXPECT_FALSE(out.flush());
+  EXPECT_FALSE(full.Commit());
+  EXPECT_EQ(full.error(), ENOSPC);
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+}  // namespace
+}  // namespace foilsmith
