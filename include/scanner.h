@@ -3,7 +3,9 @@
 #ifndef FOILSMITH_SCANNER_H_
 #define FOILSMITH_SCANNER_H_
 
+#include <cstddef>
 #include <istream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -12,12 +14,26 @@
 
 namespace foilsmith {
 
+// The longest line, and the longest paragraph assembled from lines, that
+// the scanner takes: an input that never ends (a device, a file without
+// line ends) is refused instead of filling the memory.
+constexpr size_t kMaxParagraphBytes = size_t{256} << 20;
+
+// Thrown by ScanParagraphs when a line or an assembled paragraph is longer
+// than its limit. What was converted before stays written.
+class InputTooLong : public std::length_error {
+ public:
+  InputTooLong() : std::length_error("a line or paragraph longer than 256 MiB") {}
+};
+
 // Skips the RTF header (everything before the first line holding "\pard"),
 // reading only its font table, then converts paragraphs until the input
 // ends or a line that is exactly "}" is read. A carriage return before a
-// line feed is not part of a line.
+// line feed is not part of a line. The input is read in large blocks, so
+// it may be read past the "}" line. Throws InputTooLong for a line or
+// paragraph longer than `limit`.
 void ScanParagraphs(std::istream& Infile, ConversionState& st,
-                    const BeamerOutput& out);
+                    const BeamerOutput& out, size_t limit = kMaxParagraphBytes);
 
 // Translates one assembled paragraph whose mark has already been replaced
 // by "}": cuts it into clauses at its braces and translates each clause,

@@ -278,3 +278,89 @@ TEST(FontTableTest, ParagraphsReadInTheirFontsCharacterSets) {
 
 }  // namespace
 }  // namespace foilsmith
+
+namespace foilsmith {
+namespace {
+
+// Scans `rtf` with a limit of `limit` bytes; returns whether it was
+// refused as too long, with the items written before in `items`.
+bool RefusedAsTooLong(const std::string& rtf, size_t limit, std::string& document) {
+  std::istringstream in(rtf);
+  std::ostringstream doc, console;
+  ConversionState st;
+  const BeamerOutput out{doc, console, false};
+  bool refused = false;
+  try {
+    ScanParagraphs(in, st, out, limit);
+  } catch (const InputTooLong&) {
+    refused = true;
+  }
+  document = doc.str();
+  return refused;
+}
+
+// A line, or a paragraph joined from lines, longer than the limit ends the
+// scan; one of exactly the limit does not. What came before is written.
+TEST(ScannerTest, LinesAndParagraphsOverTheLimitAreRefused) {
+  const std::string first = "\\pard\\s2 {first\\par}\n";
+  const std::string line20 = "\\pard\\s2 {0123456789";  // 20 bytes, no mark
+  struct Case {
+    const char* what;
+    std::string body;
+    size_t limit;
+    bool refused;
+  } cases[] = {
+      {"line at the limit", first + line20 + "\n}\n", 22, false},
+      {"line with CR LF at the limit", first + line20 + "\r\n}\n", 22, false},
+      {"line one over", first + line20 + "\\par}\n}\n", 24, true},
+      {"line without a line end", first + std::string(40, 'x'), 30, true},
+      {"header line", std::string(40, '{') + "\n" + first, 30, true},
+      {"paragraph joined to the limit", first + line20 + "\nab\n}\n", 22, false},
+      {"paragraph joined past the limit", first + line20 + "\nabc\n}\n", 22, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string document;
+    EXPECT_EQ(RefusedAsTooLong(c.body, c.limit, document), c.refused);
+    if (c.what != std::string("header line")) {
+      EXPECT_NE(document.find("   \\item first\n"), std::string::npos) << document;
+    }
+  }
+}
+
+// An input stream that gives `limit` bytes of `bytes` and then fails, as a
+// disk or a network share can.
+class FailingInput : public std::streambuf {
+ public:
+  FailingInput(const std::string& bytes, size_t limit) : bytes_(bytes.substr(0, limit)) {
+    setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+ private:
+  std::string bytes_;
+};
+
+// Wherever reading fails, the scan stops there, the document is still
+// closed, and the stream says it failed, for the run to report.
+TEST(ScannerTest, AReadFailureStopsTheScanAndShowsOnTheStream) {
+  const std::string rtf = kHeader +
+                          "\\pard\\s1 {One\\par}\n"
+                          "\\pard\\s1 {Two\\par}\n"
+                          "\\pard\\s1 {Three\\par}\n}\n";
+  for (size_t limit = 0; limit <= rtf.size(); limit += 7) {
+    SCOPED_TRACE("fails after " + std::to_string(limit));
+    FailingInput failing(rtf, limit);
+    std::istream in(&failing);
+    std::ostringstream doc, console;
+    EXPECT_LE(Convert(in, doc, console), 3);
+    EXPECT_TRUE(in.bad());
+    const std::string document = doc.str();
+    EXPECT_EQ(document.substr(document.size() - 15), "\\end{document}\n");
+  }
+}
+
+}  // namespace
+}  // namespace foilsmith

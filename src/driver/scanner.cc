@@ -1,6 +1,8 @@
 #include "scanner.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "translate.h"
 #include "writer.h"
@@ -11,13 +13,54 @@ namespace {
 constexpr std::string_view kMark = "\\par";
 constexpr size_t kNpos = std::string::npos;
 
-// Reads one line without its line feed, and without a carriage return
-// before it, so that files saved on any platform convert alike.
-bool ReadLine(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
+// Splits the input into lines, reading it in large blocks. A carriage
+// return before a line feed is not part of the line, so that files saved
+// on any platform convert alike. A line longer than `limit` ends the
+// reading with InputTooLong.
+class LineReader {
+ public:
+  LineReader(std::istream& in, size_t limit)
+      : in_(in), limit_(limit), block_(new char[kBlock]) {}
+
+  bool ReadLine(std::string& line) {
+    line.clear();
+    bool any = false;
+    for (;;) {
+      if (next_ == end_ && !Refill()) break;
+      any = true;
+      const char* start = block_.get() + next_;
+      const size_t left = end_ - next_;
+      const void* feed = std::memchr(start, '\n', left);
+      const size_t length = feed ? static_cast<const char*>(feed) - start : left;
+      if (line.size() + length > limit_) throw InputTooLong();
+      line.append(start, length);
+      next_ += length;
+      if (feed) {
+        ++next_;
+        break;
+      }
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return any;
+  }
+
+ private:
+  static constexpr size_t kBlock = size_t{64} * 1024;
+
+  bool Refill() {
+    if (!in_) return false;
+    in_.read(block_.get(), static_cast<std::streamsize>(kBlock));
+    next_ = 0;
+    end_ = static_cast<size_t>(in_.gcount());
+    return end_ > 0;
+  }
+
+  std::istream& in_;
+  const size_t limit_;
+  std::unique_ptr<char[]> block_;
+  size_t next_ = 0;
+  size_t end_ = 0;
+};
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -137,6 +180,7 @@ class Paragraph {
   void Join(std::string_view line) { newpar_.append(line); }
 
   bool held() const { return held_; }
+  size_t size() const { return newpar_.size(); }
 
   void ConvertIfComplete() {
     const size_t mark = FindMark(newpar_);
@@ -211,11 +255,12 @@ std::string TranslateParagraph(std::string_view newpar, const FontTable& fonts) 
 }
 
 void ScanParagraphs(std::istream& Infile, ConversionState& st,
-                    const BeamerOutput& out) {
+                    const BeamerOutput& out, size_t limit) {
+  LineReader reader(Infile, limit);
   std::string Line;
   bool body = false;
   FontTableReader fonts;
-  while (ReadLine(Infile, Line)) {
+  while (reader.ReadLine(Line)) {
     const size_t pard = Line.find("\\pard");
     fonts.Read(std::string_view(Line).substr(0, pard));  // the header's fonts
     if (pard != kNpos) {
@@ -232,6 +277,7 @@ void ScanParagraphs(std::istream& Infile, ConversionState& st,
     if (pard != kNpos) {
       paragraph.StartAt(Line, pard);
     } else if (paragraph.held()) {
+      if (paragraph.size() + Line.size() > limit) throw InputTooLong();
       paragraph.Join(Line);
     } else if (IsBlankLine(Line)) {
       continue;
@@ -239,7 +285,7 @@ void ScanParagraphs(std::istream& Infile, ConversionState& st,
       paragraph.StartContinuation(Line);
     }
     paragraph.ConvertIfComplete();
-  } while (ReadLine(Infile, Line));
+  } while (reader.ReadLine(Line));
   paragraph.Flush();
 }
 
