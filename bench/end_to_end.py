@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Converts one outline with the real program and copies it with the
-baseline, alternating, and prints the median ratio conversion/baseline.
+baseline (a C program: getline, fwrite, fflush per line), alternating, and
+prints the median ratio conversion/baseline.
 
 Each round runs both programs once, in turn (the order swaps every round,
 so neither always finds the file cache warmed by the other), each under
@@ -18,8 +19,8 @@ import sys
 import tempfile
 import time
 
-GOAL_RATIO = 1.5
-GOAL_RSS_MB = 32
+GOAL_RATIO = 1.3
+GOAL_RSS_MB = 8
 
 
 def timed(command, cwd, stdin_text, stdout_path):

@@ -21,7 +21,7 @@ fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DFOILSMITH_BUILD_BENCH=ON \
   -DFOILSMITH_SANITIZE=OFF -DFOILSMITH_FUZZ=OFF > /dev/null
-cmake --build "$build" -j2 --target foilsmith foilsmith_benchmark foilsmith_baseline \
+cmake --build "$build" -j2 --target foilsmith foilsmith_benchmark foilsmith_copier \
   foilsmith_make_outline > /dev/null
 
 work="$(mktemp -d /tmp/foilsmith-bench.XXXXXX)"
@@ -40,5 +40,5 @@ python3 "$root/bench/shape_table.py" "$work/shapes.json"
 echo
 echo "== End to end"
 "$build/bench/foilsmith_make_outline" typical 100 "$work/outline.rtf"
-python3 "$root/bench/end_to_end.py" "$build/foilsmith" "$build/bench/foilsmith_baseline" \
+python3 "$root/bench/end_to_end.py" "$build/foilsmith" "$build/bench/foilsmith_copier" \
   "$work/outline.rtf" "$rounds"

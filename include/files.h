@@ -72,6 +72,7 @@ class FdWriter : public std::streambuf {
 
  private:
   void WriteAll(const char* s, size_t n);
+  void WriteBytes(const char* s, size_t n);
 
   std::unique_ptr<char[]> buffer_;
 };

@@ -254,6 +254,25 @@ void FdWriter::Fail(int error) {
 
 void FdWriter::WriteAll(const char* s, size_t n) {
   if (fd_ < 0) Fail(EBADF);
+#ifdef _WIN32
+  // Every line feed becomes carriage return and line feed on its way out;
+  // the bytes between go as they are.
+  const char crlf[2] = {'\r', '\n'};
+  while (n > 0 && error_ == 0) {
+    const char* feed = static_cast<const char*>(std::memchr(s, '\n', n));
+    const size_t run = feed == nullptr ? n : static_cast<size_t>(feed - s);
+    WriteBytes(s, run);
+    if (feed == nullptr) break;
+    WriteBytes(crlf, 2);
+    s += run + 1;
+    n -= run + 1;
+  }
+#else
+  WriteBytes(s, n);
+#endif
+}
+
+void FdWriter::WriteBytes(const char* s, size_t n) {
   while (n > 0 && error_ == 0) {
     const auto put = WriteFd(fd_, s, n);
     if (put < 0) {
@@ -276,26 +295,6 @@ bool FdWriter::Drain() {
 
 int FdWriter::sync() { return Drain() ? 0 : -1; }
 
-#ifdef _WIN32
-
-FdWriter::int_type FdWriter::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return Drain() ? 0 : traits_type::eof();
-  const char ch = traits_type::to_char_type(c);
-  return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
-}
-
-// Every line feed becomes carriage return and line feed on its way out.
-std::streamsize FdWriter::xsputn(const char* s, std::streamsize n) {
-  for (std::streamsize i = 0; i < n; ++i) {
-    if (epptr() - pptr() < 2 && !Drain()) return 0;
-    if (s[i] == '\n') *pptr() = '\r', pbump(1);
-    *pptr() = s[i];
-    pbump(1);
-  }
-  return error_ == 0 ? n : 0;
-}
-
-#else
 
 FdWriter::int_type FdWriter::overflow(int_type c) {
   if (!Drain()) return traits_type::eof();
@@ -320,8 +319,6 @@ std::streamsize FdWriter::xsputn(const char* s, std::streamsize n) {
   pbump(static_cast<int>(size));
   return n;
 }
-
-#endif
 
 // ---- OutputFile
 
