@@ -3,10 +3,10 @@
 
 For every input shape and size: processor time per input byte (the median
 of the repetitions when there are several). Two checks per shape:
-  growth   the 16 MB figure per byte over the 1 MB figure; at most 1.3,
+  growth   the 16 MB figure per byte over the 1 MB figure; at most 1.2,
            since the time must be linear in the input;
   typical  the shape's figure over the typical outline's at the same size,
-           the worst size counts; at most 4.
+           the worst size counts; at most 3.
 Processor time rather than wall time: the machine is shared, and a wait for
 another process is no cost of the conversion.
 
@@ -16,8 +16,8 @@ import json
 import re
 import sys
 
-MAX_GROWTH = 1.3
-MAX_VS_TYPICAL = 4.0
+MAX_GROWTH = 1.2
+MAX_VS_TYPICAL = 3.0
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
