@@ -19,11 +19,14 @@ namespace foilsmith {
 // line ends) is refused instead of filling the memory.
 constexpr size_t kMaxParagraphBytes = size_t{256} << 20;
 
+// Why such an input is refused, in words for the user.
+constexpr char kTooLongReason[] = "a line or paragraph is longer than 256 MiB";
+
 // Thrown by ScanParagraphs when a line or an assembled paragraph is longer
 // than its limit. What was converted before stays written.
 class InputTooLong : public std::length_error {
  public:
-  InputTooLong() : std::length_error("a line or paragraph longer than 256 MiB") {}
+  InputTooLong() : std::length_error(kTooLongReason) {}
 };
 
 // Skips the RTF header (everything before the first line holding "\pard"),
