@@ -462,6 +462,31 @@ TEST(BadInputTest, ReadFailureLeavesTheOlderDocument) {
   }
 }
 
+// The same failures in a batch on the command line: each file that fails
+// is reported on its own line, keeps its older document, and the batch
+// goes on.
+TEST(BadInputTest, CommandLineFailuresLeaveTheOlderDocuments) {
+  TempDir dir;
+  WriteFile(dir / "slides.rtf", kOutline);
+  WriteFile(dir / "slidesB.tex", kOlderDocument);
+  WriteFile(dir / "memB.tex", kOlderDocument);
+  fs::create_symlink("/proc/self/mem", dir / "mem.rtf");
+  const std::set<std::string> before = Listing(dir);
+  const std::string command = "cd '" + dir.path().string() + "' && ulimit -f 2 && '" FOILSMITH_EXE
+                              "' -q slides.rtf mem.rtf > .out 2> .err";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(status != -1 && WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(ReadFile(dir / ".err"),
+            "foilsmith: slidesB.tex: cannot write: File too large\n"
+            "foilsmith: mem.rtf: cannot read: Input/output error\n");
+  fs::remove(dir / ".out");
+  fs::remove(dir / ".err");
+  EXPECT_EQ(Listing(dir), before);
+  EXPECT_EQ(ReadFile(dir / "slidesB.tex"), kOlderDocument);
+  EXPECT_EQ(ReadFile(dir / "memB.tex"), kOlderDocument);
+}
+
 // A stream buffer that takes `limit` bytes and fails every write after
 // them, like a disk that fills up.
 class FillingBuffer : public std::streambuf {
