@@ -466,14 +466,15 @@ TEST(BadInputTest, ReadFailureLeavesTheOlderDocument) {
 // is reported on its own line, keeps its older document, and the batch
 // goes on.
 TEST(BadInputTest, CommandLineFailuresLeaveTheOlderDocuments) {
+  if (testing::WindowsBinary()) GTEST_SKIP() << "file-size limits and devices as Unix has them";
   TempDir dir;
   WriteFile(dir / "slides.rtf", kOutline);
   WriteFile(dir / "slidesB.tex", kOlderDocument);
   WriteFile(dir / "memB.tex", kOlderDocument);
   fs::create_symlink("/proc/self/mem", dir / "mem.rtf");
   const std::set<std::string> before = Listing(dir);
-  const std::string command = "cd '" + dir.path().string() + "' && ulimit -f 2 && '" FOILSMITH_EXE
-                              "' -q slides.rtf mem.rtf > .out 2> .err";
+  const std::string command = "cd '" + dir.path().string() + "' && ulimit -f 2 && " +
+                              testing::BinaryCommand() + " -q slides.rtf mem.rtf > .out 2> .err";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(status != -1 && WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
