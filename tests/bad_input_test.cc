@@ -304,8 +304,11 @@ TEST(BadInputTest, OutputThatCannotBeWritten) {
     const char* what;
     const char* link_target;  // what slidesB.tex links to; null: a directory
     bool hard_link = false;
+    // A Windows program under wine does not see a link that leads nowhere
+    // as a link, and replaces it.
+    bool unix_only = false;
   } cases[] = {
-      {"link into a missing directory", "gone/away/slidesB.tex"},
+      {"link into a missing directory", "gone/away/slidesB.tex", false, true},
       {"a full disk", "/dev/full"},
       {"a directory", nullptr},
       // Former bug: the output truncated the outline it was reading, and
@@ -315,6 +318,7 @@ TEST(BadInputTest, OutputThatCannotBeWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.unix_only && testing::WindowsBinary()) continue;
     TempDir dir;
     WriteFile(dir / "slides.rtf", kOutline);
     if (c.link_target == nullptr) {

@@ -330,15 +330,23 @@ bool OutputFile::Open(const std::string& name) {
   Discard();
   error_ = 0;
   InstallSignalHandlers();
-  target_ = name;
+  // A symbolic link is followed to the file it names, which is replaced.
+  namespace fs = std::filesystem;
+  fs::path target = FilePath(name);
   std::error_code ec;
-  if (std::filesystem::is_directory(FilePath(name), ec)) {
+  for (int hops = 0; hops <= 40 && fs::is_symlink(target, ec); ++hops) {
+    const fs::path link = fs::read_symlink(target, ec);
+    if (ec) break;
+    target = link.is_absolute() ? link : target.parent_path() / link;
+  }
+  target_ = target.u8string();
+  if (fs::is_directory(target, ec)) {
     Fail(EISDIR);
     return false;
   }
   static unsigned serial = 0;
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    temporary_ = name + "." + std::to_string(_getpid()) + "-" + std::to_string(++serial) + ".tmp";
+    temporary_ = target_ + "." + std::to_string(_getpid()) + "-" + std::to_string(++serial) + ".tmp";
     const std::wstring wide = FilePath(temporary_).wstring();
     if (wide.size() >= std::size(temporary_path)) break;
     temporary_registered = 0;
