@@ -95,6 +95,14 @@ std::string OptionMissingItsValue(int argc, char* argv[], int value) {
   return LongName(value);
 }
 
+// Whether the option with this value is a long option that takes no value.
+bool TakesNoValue(int value) {
+  for (const option& o : kLongOptions) {
+    if (o.name != nullptr && o.val == value) return o.has_arg == no_argument;
+  }
+  return false;
+}
+
 }  // namespace
 
 Options ParseOptions(int argc, char* argv[]) {
@@ -132,6 +140,11 @@ Options ParseOptions(int argc, char* argv[]) {
         if (o.action == Options::Action::kConvert) o.action = Options::Action::kVersion;
         break;
       case ':':
+        // BSD's getopt_long (Windows has it) reports a value given to an
+        // option that takes none like a missing value.
+        if (TakesNoValue(optopt)) {
+          return UsageError("option '" + LongName(optopt) + "' takes no value");
+        }
         return UsageError("option '" + OptionMissingItsValue(argc, argv, optopt) +
                           "' needs a value");
       default:
