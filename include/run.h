@@ -86,9 +86,11 @@ bool StderrIsTerminal();
 // told.
 bool StandardInputIs(const std::string& path);
 
-// Reads standard input and writes standard output as bytes, without any
-// line-end translation, where the platform makes a difference.
-void UseBinaryStandardStreams();
+// Reads standard input as bytes, without any line-end translation, where
+// the platform makes a difference. Standard output keeps the platform's
+// text form, so a document written there has the line ends of one written
+// to a file.
+void UseBinaryStandardInput();
 
 // File names are byte strings. On Windows they are UTF-8, so that every
 // name the system can hold is reached: a name typed or piped in that is
@@ -97,6 +99,10 @@ void UseBinaryStandardStreams();
 // used as its bytes stand.
 std::string TypedFileName(std::string typed);
 std::filesystem::path FilePath(const std::string& name);
+#ifdef _WIN32
+// UTF-8 for a wide-character string, such as an argument.
+std::string Utf8FromWide(std::wstring_view wide);
+#endif
 
 // While it lives, a Windows console shows the program's output as UTF-8,
 // names included; its code page is put back afterwards. Does nothing

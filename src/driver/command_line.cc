@@ -57,7 +57,7 @@ int ConvertFiles(const Options& options, const StandardStreams& io) {
   const TitleData title_data = LatexTitleData(options, io.err);
   bool reads_in = false;
   for (const std::string& file : options.files) reads_in |= file == "-";
-  if (io.in_is_process_input && (reads_in || document_to_out)) UseBinaryStandardStreams();
+  if (io.in_is_process_input && reads_in) UseBinaryStandardInput();
 
   int status = 0;
   for (const std::string& file : options.files) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #ifndef _WIN32
@@ -23,12 +24,31 @@ bool StdoutIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
 
 bool StderrIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
-bool StandardInputIs(const std::string& /*path*/) { return false; }
-
-void UseBinaryStandardStreams() {
-  (void)_setmode(_fileno(stdin), _O_BINARY);
-  (void)_setmode(_fileno(stdout), _O_BINARY);
+// The same file: the same identifier on the same volume. A volume that a
+// handle does not tell (0, as for standard input under wine) is taken to
+// be the same: refusing an output wrongly costs a message, while writing
+// over the input would empty it.
+bool StandardInputIs(const std::string& path) {
+  FILE_ID_INFO in_id;
+  if (!GetFileInformationByHandleEx(GetStdHandle(STD_INPUT_HANDLE), FileIdInfo, &in_id,
+                                    sizeof in_id)) {
+    return false;
+  }
+  const HANDLE named = CreateFileW(FilePath(path).c_str(), 0,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  FILE_ID_INFO named_id;
+  const bool known =
+      GetFileInformationByHandleEx(named, FileIdInfo, &named_id, sizeof named_id) != 0;
+  CloseHandle(named);
+  return known &&
+         std::memcmp(&in_id.FileId, &named_id.FileId, sizeof in_id.FileId) == 0 &&
+         (in_id.VolumeSerialNumber == named_id.VolumeSerialNumber ||
+          in_id.VolumeSerialNumber == 0 || named_id.VolumeSerialNumber == 0);
 }
+
+void UseBinaryStandardInput() { (void)_setmode(_fileno(stdin), _O_BINARY); }
 
 void WaitForKey(const char* command) {
   std::cout.flush();
@@ -50,7 +70,18 @@ std::string TypedFileName(std::string typed) {
   if (wide_size <= 0) return typed;
   std::wstring wide(static_cast<size_t>(wide_size), L'\0');
   MultiByteToWideChar(code_page, 0, typed.data(), size, wide.data(), wide_size);
-  return std::filesystem::path(wide).u8string();
+  return Utf8FromWide(wide);
+}
+
+std::string Utf8FromWide(std::wstring_view wide) {
+  const int size = static_cast<int>(wide.size());
+  const int utf8_size =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(utf8_size > 0 ? utf8_size : 0), '\0');
+  if (utf8_size > 0) {
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), utf8_size, nullptr, nullptr);
+  }
+  return utf8;
 }
 
 // Bytes that are not UTF-8 become U+FFFD, a name no file has, so they
@@ -86,7 +117,7 @@ bool StandardInputIs(const std::string& path) {
          S_ISREG(in.st_mode) && in.st_dev == named.st_dev && in.st_ino == named.st_ino;
 }
 
-void UseBinaryStandardStreams() {}
+void UseBinaryStandardInput() {}
 
 // There is no pause command here: when a person sits at a terminal, wait
 // for one key press without echo or Enter, ignoring keys typed before the

@@ -2,12 +2,16 @@
 // With no arguments it asks for one outline's file name on the console;
 // with arguments it converts the files they name.
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "command_line.h"
 #include "files.h"
 #include "run.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int Main(int argc, char* argv[]) {
   std::ios::sync_with_stdio(false);
   const foilsmith::Utf8Console console;
   // Standard output and standard error go through the program's own
@@ -28,3 +32,21 @@ int main(int argc, char* argv[]) {
                                       true};
   return foilsmith::RunCommandLine(argc, argv, io);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The arguments as Windows holds them, in wide characters, passed on in
+// UTF-8 like every file name in the program: a name in any script reaches
+// its file, whatever the code page.
+int wmain(int argc, wchar_t* wide_argv[]) {
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.push_back(foilsmith::Utf8FromWide(wide_argv[i]));
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return Main(argc, argv.data());
+}
+#else
+int main(int argc, char* argv[]) { return Main(argc, argv); }
+#endif
