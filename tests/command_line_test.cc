@@ -430,14 +430,17 @@ struct ShellRun {
   std::string err;
 };
 
+// "$F" in `command` starts the binary under test. What it writes is
+// compared with LF line ends.
 ShellRun Shell(const TempDir& dir, const std::string& command) {
-  const std::string full = "cd '" + dir.path().string() + "' && F='" FOILSMITH_EXE "' && (" +
+  const std::string full = "cd '" + dir.path().string() + "' && foilsmith_under_test() { " +
+                           testing::BinaryCommand() + " \"$@\"; } && F=foilsmith_under_test && (" +
                            command + ") > .out 2> .err";
   const int status = std::system(full.c_str());
   ShellRun r;
   if (status != -1 && WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
-  r.out = ReadFile(dir / ".out");
-  r.err = ReadFile(dir / ".err");
+  r.out = testing::FromPlatformText(ReadFile(dir / ".out"), "standard output");
+  r.err = testing::FromPlatformText(ReadFile(dir / ".err"), "standard error");
   fs::remove(dir / ".out");
   fs::remove(dir / ".err");
   return r;
@@ -470,7 +473,7 @@ TEST(CommandLineBinaryTest, AFileNamedLikeAnOption) {
   WriteFile(dir / "-x.rtf", kOutline);
   const ShellRun r = Shell(dir, "\"$F\" -q -- -x.rtf");
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(ReadFile(dir / "-xB.tex"), kDocument);
+  EXPECT_EQ(testing::ReadDocument(dir / "-xB.tex"), kDocument);
 }
 
 TEST(CommandLineBinaryTest, TwoRunsInOneFolderAtOnce) {
@@ -486,8 +489,8 @@ TEST(CommandLineBinaryTest, TwoRunsInOneFolderAtOnce) {
   WriteFile(dir / "b.rtf", outline + "\n");
   const ShellRun r = Shell(dir, "\"$F\" -q a.rtf & p=$!; \"$F\" -q b.rtf && wait $p");
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  const std::string a = ReadFile(dir / "aB.tex");
-  EXPECT_EQ(a, ReadFile(dir / "bB.tex"));
+  const std::string a = testing::ReadDocument(dir / "aB.tex");
+  EXPECT_EQ(a, testing::ReadDocument(dir / "bB.tex"));
   EXPECT_NE(a.find("\\frametitle{Slide 20000}\n\\pause\n\\end{frame}\n\\end{document}\n"),
             std::string::npos);
 }

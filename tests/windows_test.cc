@@ -2,8 +2,13 @@
 // tests at one): what only that platform does. Skipped for other builds.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -100,6 +105,141 @@ TEST_F(WindowsTest, NameInTheConsoleCodePage) {
   EXPECT_NE(run.console.find("\nWritten to file: caf\u00e9B.tex\n"), std::string::npos)
       << run.console;
   EXPECT_NE(ReadDocument(dir / "caf\u00e9B.tex").find("\\item Fast\n"), std::string::npos);
+}
+
+struct ArgumentRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+  std::set<std::string> files;  // what the directory holds afterwards
+  std::string documents;        // every .tex file, by name, with LF line ends
+};
+
+std::string Quoted(const std::string& arg) {
+  std::string quoted = "'";
+  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs `binary` (shell words) with `args` in `dir`, standard input from
+// in.rtf, and takes what it leaves, with LF line ends: a Windows binary's
+// CR LF turned into LF.
+ArgumentRun RunWithArguments(const TempDir& dir, const std::string& binary,
+                             const std::vector<std::string>& args, bool windows = true) {
+  const auto text = [windows](const std::string& written, const std::string& what) {
+    return windows ? testing::FromPlatformText(written, what) : written;
+  };
+  WriteFile(dir / "in.rtf", kOutline);
+  std::string command = "cd '" + dir.path().string() + "' && " + binary;
+  for (const std::string& arg : args) command += " " + Quoted(arg);
+  command += " < in.rtf > ../" + dir.path().filename().string() + ".out 2> ../" +
+             dir.path().filename().string() + ".err";
+  const int status = std::system(command.c_str());
+  ArgumentRun r;
+  if (status != -1 && WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
+  const fs::path out = dir.path().parent_path() / (dir.path().filename().string() + ".out");
+  const fs::path err = dir.path().parent_path() / (dir.path().filename().string() + ".err");
+  r.out = text(ReadFile(out.string()), "standard output");
+  r.err = text(ReadFile(err.string()), "standard error");
+  fs::remove(out);
+  fs::remove(err);
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    r.files.insert(name);
+    if (entry.path().extension() == ".tex") {
+      r.documents += name + ":\n" + text(ReadFile(entry.path().string()), name);
+    }
+  }
+  return r;
+}
+
+void PrepareInputs(const TempDir& dir) {
+  for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+  for (const char* name : {"a.rtf", "b.rtf", "-x.rtf"}) WriteFile(dir / name, kOutline);
+}
+
+// Every argument line gets the same answer from the Windows build as from
+// this platform's: the same parse of options by the platform's
+// getopt_long, the same messages, statuses, files and documents.
+TEST_F(WindowsTest, ArgumentLinesAnswerAsOnThisPlatform) {
+  using Args = std::vector<std::string>;
+  const Args lines[] = {
+      {"a.rtf"},
+      {"a.rtf", "b.rtf"},
+      {"-o", "x.tex", "a.rtf"},
+      {"-ox.tex", "a.rtf"},
+      {"--output=x.tex", "a.rtf"},
+      {"--output", "x.tex", "a.rtf"},
+      {"a.rtf", "-o", "-"},
+      {"-"},
+      {"-q", "a.rtf", "b.rtf"},
+      {"a.rtf", "--quiet"},
+      {"-qo", "x.tex", "a.rtf"},
+      {"--qui", "--out=x.tex", "a.rtf"},
+      {"--", "-x.rtf"},
+      {"--title=R&D {1}", "--author", "A. Person", "--date=", "a.rtf"},
+      {"a.rtf", "missing.rtf", "b.rtf"},
+      {"-o", "a.rtf", "-"},
+      {"--help"},
+      {"-h", "a.rtf"},
+      {"--version"},
+      {"-x", "a.rtf"},
+      {"-qx", "a.rtf"},
+      {"--bogus=1", "a.rtf"},
+      {"a.rtf", "-o"},
+      {"a.rtf", "--output"},
+      {"--quiet=yes", "a.rtf"},
+      {"--help=me"},
+      {"-o", "x.tex", "a.rtf", "b.rtf"},
+      {"-q"},
+      {"--"},
+      {"-", "a.rtf", "-"},
+  };
+  TempDir here;
+  TempDir windows;
+  const std::string native = std::string("'") + FOILSMITH_EXE + "'";
+  for (const Args& args : lines) {
+    const std::string line = ::testing::PrintToString(args);
+    PrepareInputs(here);
+    PrepareInputs(windows);
+    const ArgumentRun expected = RunWithArguments(here, native, args, false);
+    const ArgumentRun actual = RunWithArguments(windows, testing::BinaryCommand(), args);
+    EXPECT_EQ(actual.exit_code, expected.exit_code) << line;
+    EXPECT_EQ(actual.out, expected.out) << line;
+    EXPECT_EQ(actual.err, expected.err) << line;
+    EXPECT_EQ(actual.files, expected.files) << line;
+    EXPECT_EQ(actual.documents, expected.documents) << line;
+  }
+}
+
+// Arguments reach the program in wide characters: names in any script,
+// "\" and drive letters in the input's and the output's names.
+TEST_F(WindowsTest, FileArguments) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "old.notes");
+  WriteFile(dir / "old.notes/talk", kOutline);
+  WriteFile(dir / "caf\u00e9.rtf", kOutline);
+  WriteFile(dir / "\u03b1\u03b2\u03b3.rtf", kOutline);
+  WriteFile(dir / "\u6f14\u793a.rtf", kOutline);
+  const ArgumentRun r = RunWithArguments(
+      dir, testing::BinaryCommand(),
+      {"-q", "caf\u00e9.rtf", "\u03b1\u03b2\u03b3.rtf", "\u6f14\u793a.rtf", "old.notes\\talk"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  for (const std::string written : {"caf\u00e9B.tex", "\u03b1\u03b2\u03b3B.tex",
+                                    "\u6f14\u793aB.tex", "old.notes/talkB.tex"}) {
+    EXPECT_NE(ReadDocument(dir / written).find("\\item Fast\n"), std::string::npos) << written;
+  }
+
+  const ArgumentRun named =
+      RunWithArguments(dir, testing::BinaryCommand(), {"-o", "Z:\u00fcber.tex", "old.notes\\talk"});
+  EXPECT_EQ(named.exit_code, 0) << named.err;
+  EXPECT_NE(named.out.find("\nWritten to file: Z:\u00fcber.tex\n"), std::string::npos) << named.out;
+  EXPECT_NE(ReadDocument(dir / "\u00fcber.tex").find("\\item Fast\n"), std::string::npos);
+
+  const ArgumentRun missing =
+      RunWithArguments(dir, testing::BinaryCommand(), {"-q", "\u03c9.rtf"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "foilsmith: \u03c9.rtf: cannot open: No such file or directory\n");
 }
 
 }  // namespace

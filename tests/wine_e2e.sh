@@ -35,7 +35,7 @@ trap 'timeout 60 wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
 # The cases that run the binary and hold on every platform, and the
 # Windows-only ones. Left out: the in-memory tests, which do not run the
 # binary, and the file-size limit, which is Unix's own.
-filter='EndToEndTest.*:BadInputTest.*:WindowsTest.*'
+filter='EndToEndTest.*:BadInputTest.*:CommandLineBinaryTest.*:WindowsTest.*'
 filter+='-BadInputTest.WriteFailsInTheMiddleOfTheDocument'
 filter+=':BadInputTest.StreamThatFailsPartway:BadInputTest.RealWorldFiles'
 
