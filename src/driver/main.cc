@@ -36,6 +36,13 @@ int Main(int argc, char* argv[]) {
 }  // namespace
 
 #ifdef _WIN32
+// The command interpreter leaves wildcards to the program: the C runtime
+// expands them in the arguments before wmain, so "foilsmith talks\*.rtf"
+// converts every outline in the folder, as a Unix shell would have it.
+extern "C" {
+int _dowildcard = -1;
+}
+
 // The arguments as Windows holds them, in wide characters, passed on in
 // UTF-8 like every file name in the program: a name in any script reaches
 // its file, whatever the code page.
