@@ -236,6 +236,15 @@ TEST_F(WindowsTest, FileArguments) {
   EXPECT_NE(named.out.find("\nWritten to file: Z:\u00fcber.tex\n"), std::string::npos) << named.out;
   EXPECT_NE(ReadDocument(dir / "\u00fcber.tex").find("\\item Fast\n"), std::string::npos);
 
+  // The command interpreter leaves wildcards to the program.
+  fs::create_directory(dir.path() / "talks");
+  WriteFile(dir / "talks/one.rtf", kOutline);
+  WriteFile(dir / "talks/two.rtf", kOutline);
+  const ArgumentRun folder = RunWithArguments(dir, testing::BinaryCommand(), {"talks\\*.rtf"});
+  EXPECT_EQ(folder.exit_code, 0) << folder.err;
+  EXPECT_TRUE(fs::exists(dir / "talks/oneB.tex"));
+  EXPECT_TRUE(fs::exists(dir / "talks/twoB.tex"));
+
   const ArgumentRun missing =
       RunWithArguments(dir, testing::BinaryCommand(), {"-q", "\u03c9.rtf"});
   EXPECT_EQ(missing.exit_code, 1);
