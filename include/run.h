@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "writer.h"
 
@@ -37,11 +38,15 @@ struct FileJob {
 
 // How the conversion of one file ended.
 struct FileResult {
-  enum class Step { kNone, kOpen, kRead, kWrite };
+  // kDeck: a deck that cannot be read (`reason` is the whole message).
+  enum class Step { kNone, kOpen, kRead, kDeck, kWrite };
   Step failed = Step::kNone;  // the step that failed; kNone on success
   std::string file;           // the file that step failed on, as named
   std::string reason;         // why, in the system's words
   int frames = 0;             // frames written
+  // Lines to tell the user about a deck that was converted: its slides
+  // with characters outside the character table.
+  std::vector<std::string> notes;
 };
 
 // Opens the input, shows "File Opened" on `console`, creates the output,
@@ -50,7 +55,8 @@ struct FileResult {
 // all: kOpen for a file, kRead for a stream. An output that cannot be created or written, or that is the
 // input itself (through a link too, left unopened so the input stays
 // whole), ends with kWrite; an input that fails while it is read ends with
-// kRead. Prints no summary and no failure message.
+// kRead. A deck is read whole before the output is touched; one that
+// cannot be read ends with kDeck. Prints no summary and no failure message.
 FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_console,
                        const TitleData& title_data = {});
 

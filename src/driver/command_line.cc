@@ -78,7 +78,14 @@ int ConvertFiles(const Options& options, const StandardStreams& io) {
     }
 
     const FileResult result = ConvertFile(job, console, live_console, title_data);
-    if (result.failed == FileResult::Step::kNone) {
+    for (const std::string& note : result.notes) {
+      io.err << "foilsmith: " << job.input << ": " << note << '\n';
+    }
+    if (result.failed == FileResult::Step::kDeck) {
+      console.flush();
+      io.err << "foilsmith: " << result.reason << '\n' << std::flush;
+      status = 1;
+    } else if (result.failed == FileResult::Step::kNone) {
       console << '\n' << result.frames << " slides converted to frames\n";
       if (job.output_stream != nullptr) {
         console << "Written to standard output\n";

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "conversion_input.h"
 #include "conversion_state.h"
 #include "files.h"
 #include "scanner.h"
@@ -73,6 +74,23 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
   }
   console << "\nFile Opened\n";
 
+  // The first bytes and the name tell a deck from an outline. A deck is
+  // read whole here, before the output is touched.
+  ConversionInput input(*Infile, job.input);
+  const auto input_error = [&](int stream_error) {
+    return job.input_stream == nullptr ? input_file.error()
+           : input.read_failed()       ? stream_error
+                                       : 0;
+  };
+  if (input.is_deck()) {
+    DeckError deck_error;
+    const bool read = input.ReadDeck(deck_error);
+    if (const int read_error = input_error(errno); read_error != 0) {
+      return Failed(FileResult::Step::kRead, job.input, Reason(read_error));
+    }
+    if (!read) return Failed(FileResult::Step::kDeck, job.input, deck_error.Message(job.input));
+  }
+
   // A file is written whole or not at all: into a temporary file that takes
   // the output's name only once it is complete. Its line ends are the
   // platform's: CR LF on Windows.
@@ -99,16 +117,14 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
   int frames = 0;
   bool too_long = false;
   try {
-    frames = Convert(*Infile, *Outfile, console, live_console, title_data);
+    frames = input.Convert(*Outfile, console, live_console, title_data);
   } catch (const InputTooLong&) {
     too_long = true;
   }
   // The reason a stream failed is in errno from its failed call on; read
   // it before anything else can change it.
   const int stream_error = errno;
-  const int read_error = job.input_stream == nullptr ? input_file.error()
-                         : Infile->bad()             ? stream_error
-                                                     : 0;
+  const int read_error = input_error(stream_error);
   if (too_long || read_error != 0) {
     // The document would be cut short: the output name stays as it was.
     output_file.Discard();
@@ -129,6 +145,7 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
   }
   FileResult done;
   done.frames = frames;
+  done.notes = input.Notes();
   return done;
 }
 
@@ -157,12 +174,18 @@ int run(std::istream& console_in, std::ostream& console_out, const PauseFn& paus
     pause("pause");
     return 1;
   }
+  if (result.failed == FileResult::Step::kDeck) {
+    console_out << '\n' << result.reason << "\n\n" << std::flush;
+    pause("pause");
+    return 1;
+  }
   if (result.failed == FileResult::Step::kWrite) {
     console_out << "\nWrite Failed: " << job.output << "\n\n" << std::flush;
     pause("pause");
     return 1;
   }
 
+  for (const std::string& note : result.notes) console_out << job.input << ": " << note << '\n';
   console_out << '\n'
               << result.frames << " slides converted to frames\n"
               << "Written to file: " << job.output << '\n'

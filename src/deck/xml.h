@@ -1,0 +1,76 @@
+// A streaming XML reader over expat, with namespaces resolved: a handler
+// sees each element's namespace URI and local name, whatever prefix the
+// file uses. A document type declaration is refused: no deck format has
+// one, and refusing it leaves no entity to expand.
+#ifndef FOILSMITH_DECK_XML_H_
+#define FOILSMITH_DECK_XML_H_
+
+#include <string>
+#include <string_view>
+
+#include "deck.h"
+
+namespace foilsmith::deck {
+
+struct XmlName {
+  std::string_view ns;     // namespace URI, empty for none
+  std::string_view local;  // local name
+};
+
+// The attributes of one start tag.
+class XmlAttributes {
+ public:
+  explicit XmlAttributes(const char** atts) : atts_(atts) {}
+  // The value of the attribute `local` in namespace `ns` (empty for an
+  // attribute without a namespace); `fallback` when it is absent.
+  std::string_view Get(std::string_view ns, std::string_view local,
+                       std::string_view fallback = {}) const;
+
+ private:
+  const char** atts_;
+};
+
+class XmlHandler {
+ public:
+  virtual ~XmlHandler() = default;
+  virtual void StartElement(const XmlName& name, const XmlAttributes& atts) = 0;
+  virtual void EndElement(const XmlName& name) = 0;
+  virtual void CharacterData(std::string_view text) = 0;
+
+  // A handler that sets a headline here stops the parse; the parse fails
+  // with this error.
+  DeckError stop;
+};
+
+// One parse of one document, fed in pieces.
+class XmlParser {
+ public:
+  explicit XmlParser(XmlHandler& handler);
+  ~XmlParser();
+  XmlParser(const XmlParser&) = delete;
+  XmlParser& operator=(const XmlParser&) = delete;
+
+  // Parses the next piece; `last` marks the end of the document. Returns
+  // false once the document is found broken, or the handler stopped it.
+  bool Feed(std::string_view piece, bool last);
+
+  // Whether the handler stopped the parse (its error is in handler.stop).
+  bool Stopped() const;
+
+  // Why the document does not parse: "XML does not parse, line N: ...".
+  std::string Error() const;
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+// Parses a whole document held in memory. A document that does not parse
+// gives the headline "Damaged deck" and the reason `what` and the parser's
+// error; a stop gives the handler's error.
+bool ParseXml(std::string_view document, std::string_view what, XmlHandler& handler,
+              DeckError& error);
+
+}  // namespace foilsmith::deck
+
+#endif  // FOILSMITH_DECK_XML_H_

@@ -1,0 +1,79 @@
+#include "conversion_input.h"
+
+#include <algorithm>
+
+#include "run.h"
+
+namespace foilsmith {
+
+// Gives the bytes already taken from a stream, then the rest of it. Large
+// reads past the taken bytes go straight to the stream underneath, with no
+// copy of their own.
+class ConversionInput::Replay : public std::streambuf {
+ public:
+  Replay(std::string head, std::streambuf* rest) : head_(std::move(head)), rest_(rest) {
+    setg(head_.data(), head_.data(), head_.data() + head_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    const std::streamsize n = rest_->sgetn(buffer_, sizeof buffer_);
+    if (n <= 0) return traits_type::eof();
+    setg(buffer_, buffer_, buffer_ + n);
+    return traits_type::to_int_type(*gptr());
+  }
+
+  std::streamsize xsgetn(char* s, std::streamsize n) override {
+    std::streamsize done = std::min<std::streamsize>(n, egptr() - gptr());
+    std::copy(gptr(), gptr() + done, s);
+    gbump(static_cast<int>(done));
+    if (done < n) {
+      const std::streamsize more = rest_->sgetn(s + done, n - done);
+      if (more > 0) done += more;
+    }
+    return done;
+  }
+
+ private:
+  std::string head_;
+  std::streambuf* rest_;
+  char buffer_[64 * 1024];
+};
+
+ConversionInput::ConversionInput(std::istream& in, std::string_view name)
+    : in_(in), stream_(&in) {
+  const std::istream::pos_type start = in.tellg();
+  char head[4];
+  in.read(head, sizeof head);
+  const std::string taken(head, static_cast<size_t>(in.gcount()));
+  is_deck_ = IsDeckInput(taken, name);
+  if (in.bad()) return;
+  in.clear();
+  if (start != std::istream::pos_type(-1) && in.seekg(start)) return;
+  in.clear();
+  replay_ = std::make_unique<Replay>(taken, in.rdbuf());
+  replayed_ = std::make_unique<std::istream>(replay_.get());
+  stream_ = replayed_.get();
+}
+
+ConversionInput::~ConversionInput() = default;
+
+bool ConversionInput::ReadDeck(DeckError& error) {
+  deck_.emplace();
+  return foilsmith::ReadDeck(*stream_, *deck_, error) && !read_failed();
+}
+
+int ConversionInput::Convert(std::ostream& Outfile, std::ostream& Console, bool live_console,
+                             const TitleData& title_data) {
+  if (deck_) return ConvertDeck(*deck_, Outfile, Console, live_console, title_data);
+  return foilsmith::Convert(*stream_, Outfile, Console, live_console, title_data);
+}
+
+bool ConversionInput::read_failed() const { return in_.bad() || stream_->bad(); }
+
+std::vector<std::string> ConversionInput::Notes() const {
+  return deck_ ? ReplacementReport(*deck_) : std::vector<std::string>();
+}
+
+}  // namespace foilsmith

@@ -1,0 +1,292 @@
+// Decks that cannot be read: each is refused with its headline and
+// reason, never read in part, and within bounded memory and time.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <istream>
+#include <sstream>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "deck.h"
+#include "deck_archive.h"
+#include "test_support.h"
+
+namespace foilsmith {
+namespace {
+
+using testing::MakeOdp;
+using testing::MakePptx;
+using testing::MakeZip;
+using testing::OdpContent;
+using testing::PptxEntries;
+using testing::PptxParagraph;
+using testing::PptxPlaceholder;
+using testing::PptxSlide;
+using testing::ReadFile;
+using testing::ZipEntry;
+
+std::string Sample(const char* name) { return ReadFile(FOILSMITH_TEST_DIR "/decks/" + std::string(name)); }
+
+std::string SimpleSlide(const std::string& title) {
+  return PptxSlide(PptxPlaceholder("title", PptxParagraph(title)));
+}
+
+// The offset of the data of entry `name` in the zip `bytes`, from its
+// local header.
+size_t EntryData(const std::string& bytes, const std::string& name) {
+  const size_t header = bytes.find(std::string("PK\3\4", 4));
+  for (size_t at = header; at != std::string::npos;
+       at = bytes.find(std::string("PK\3\4", 4), at + 4)) {
+    const auto u16 = [&](size_t i) {
+      return static_cast<size_t>(static_cast<unsigned char>(bytes[i])) |
+             static_cast<size_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    };
+    const size_t name_length = u16(at + 26);
+    if (bytes.compare(at + 30, name_length, name) == 0) return at + 30 + name_length + u16(at + 28);
+  }
+  throw std::runtime_error("no entry " + name);
+}
+
+// An XML part of about `bytes` bytes that is blank between two tags.
+std::string BlankSlide(size_t bytes) {
+  std::string slide = PptxSlide("");
+  slide.insert(slide.find("</p:spTree>"), std::string(bytes, ' '));
+  return slide;
+}
+
+// An OLE compound file's first sector, with `stream` named in its
+// directory as UTF-16LE.
+std::string CompoundFile(const std::string& stream) {
+  std::string bytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  bytes.resize(1024, '\0');
+  for (char c : stream) {
+    bytes += c;
+    bytes += '\0';
+  }
+  bytes.resize(2048, '\0');
+  return bytes;
+}
+
+TEST(BadDeckTest, EachRefusedWithItsReason) {
+  const std::string sample = Sample("sample.pptx");
+  std::string corrupt_entry = MakePptx({SimpleSlide(std::string(4000, 'x'))});
+  {
+    const size_t data = EntryData(corrupt_entry, "ppt/slides/slide1.xml");
+    for (size_t i = 2; i < 40; ++i) corrupt_entry[data + i] = static_cast<char>(0xA5 ^ i);
+  }
+  std::vector<ZipEntry> missing_part = PptxEntries({SimpleSlide("A")});
+  missing_part.pop_back();
+  std::vector<ZipEntry> missing_relationship = PptxEntries({SimpleSlide("A")});
+  missing_relationship[2].data = "<Relationships xmlns=\"http://schemas.openxmlformats.org/"
+                                 "package/2006/relationships\"/>";
+  const std::string odt_content =
+      "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\">"
+      "<office:body><office:text/></office:body></office:document-content>";
+
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string headline;
+    std::string reason;  // a part of the reason
+  } cases[] = {
+      {"empty", "", "Not a presentation", "an empty file"},
+      {"an RTF outline", "{\\rtf1\\ansi\n\\pard\\plain \\s1 {Title\\par}\n}\n",
+       "Not a presentation", "not a zip archive"},
+      {"password-protected", CompoundFile("EncryptedPackage"), "Password-protected deck",
+       "save it again without a password"},
+      {"an older binary deck", CompoundFile("PowerPoint Document"), "Not a presentation",
+       "an older binary format"},
+      {"truncated", sample.substr(0, sample.size() / 2), "Damaged deck", "truncated or corrupt"},
+      {"cut before its last byte", sample.substr(0, sample.size() - 1), "Damaged deck", "zip"},
+      {"an entry that does not inflate", corrupt_entry, "Damaged deck",
+       "ppt/slides/slide1.xml does not inflate"},
+      {"a slide that does not parse", MakePptx({PptxSlide("<p:sp>")}), "Damaged deck",
+       "ppt/slides/slide1.xml: XML does not parse, line 2: mismatched tag"},
+      {"a document type declaration",
+       MakePptx({"<?xml version=\"1.0\"?><!DOCTYPE p:sld [<!ENTITY a \"aaaa\">]>" +
+                 PptxSlide("").substr(PptxSlide("").find("<p:sld"))}),
+       "Damaged deck", "a document type declaration"},
+      {"a slide part missing", MakeZip(missing_part), "Damaged deck",
+       "no part ppt/slides/slide1.xml"},
+      {"a slide without a relationship", MakeZip(missing_relationship), "Damaged deck",
+       "slide 1 has no part in ppt/_rels/presentation.xml.rels"},
+      {"no slides", MakePptx({}), "Not a presentation", "no slides"},
+      {"a pptx without its presentation part", MakeZip({{"ppt/slides/slide1.xml", SimpleSlide("A")}}),
+       "Not a presentation", "without ppt/presentation.xml or content.xml"},
+      {"a word processor document", MakeZip({{"word/document.xml", "<w/>"}}),
+       "Not a presentation", "without ppt/presentation.xml or content.xml"},
+      {"an OpenDocument text", MakeOdp(odt_content), "Not a presentation",
+       "an OpenDocument file without a presentation"},
+      {"an odp without pages", MakeOdp(OdpContent("", "")), "Not a presentation", "no slides"},
+      {"a presentation part of another kind",
+       MakeZip({{"ppt/presentation.xml", "<presentation/>"}}), "Not a presentation",
+       "ppt/presentation.xml holds no presentation"},
+  };
+  for (const auto& c : cases) {
+    Deck deck;
+    DeckError error;
+    EXPECT_FALSE(ReadDeck(c.bytes, deck, error)) << c.what;
+    EXPECT_EQ(error.headline, c.headline) << c.what << ": " << error.reason;
+    EXPECT_NE(error.reason.find(c.reason), std::string::npos) << c.what << ": " << error.reason;
+    EXPECT_TRUE(deck.slides.empty()) << c.what;
+  }
+}
+
+TEST(BadDeckTest, MessageNamesFileAndReason) {
+  const DeckError error{"Not a presentation", "no slides"};
+  EXPECT_EQ(error.Message("talks/talk.pptx"), "Not a presentation: talks/talk.pptx (no slides)");
+}
+
+TEST(BadDeckTest, EncryptedEntry) {
+  std::vector<ZipEntry> entries = PptxEntries({SimpleSlide("A")});
+  // libzip writes the entry encrypted when it was built with a crypto
+  // library; without one the case cannot be made here.
+  zip_error_t zerror;
+  zip_error_init(&zerror);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &zerror);
+  zip_source_keep(buffer);
+  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &zerror);
+  ASSERT_NE(archive, nullptr);
+  bool encrypted = true;
+  for (const ZipEntry& entry : entries) {
+    zip_source_t* data = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
+    const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), data, 0);
+    if (entry.name.find("slide1") != std::string::npos) {
+      encrypted = zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index),
+                                          ZIP_EM_AES_256, "secret") == 0;
+    }
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+  std::string bytes;
+  zip_source_open(buffer);
+  char chunk[4096];
+  zip_int64_t n;
+  while ((n = zip_source_read(buffer, chunk, sizeof chunk)) > 0) bytes.append(chunk, size_t(n));
+  zip_source_close(buffer);
+  zip_source_free(buffer);
+  zip_error_fini(&zerror);
+  if (!encrypted) GTEST_SKIP() << "this libzip cannot encrypt";
+  Deck deck;
+  DeckError error;
+  EXPECT_FALSE(ReadDeck(bytes, deck, error));
+  EXPECT_EQ(error.headline, "Password-protected deck");
+  EXPECT_EQ(error.reason, "ppt/slides/slide1.xml is encrypted");
+}
+
+// Archive bombs, against small limits: a part that inflates past its
+// limit, with its size told truly and with a false small size in the
+// archive's headers; parts that together inflate past the whole deck's
+// limit; too many entries; too much slide text; too many bytes.
+TEST(BadDeckTest, Bombs) {
+  DeckLimits limits;
+  limits.deck_bytes = 1u << 20;
+  limits.entries = 100;
+  limits.part_bytes = 64u << 10;
+  limits.inflated_bytes = 256u << 10;
+  limits.text_bytes = 16u << 10;
+
+  const std::string large_part = MakePptx({BlankSlide(100u << 10)});
+  std::string lying_part = large_part;
+  {
+    // The uncompressed size in the local header and in the directory
+    // entry, both set to 1,000 bytes.
+    const std::string name = "ppt/slides/slide1.xml";
+    const std::string small("\xE8\x03\0\0", 4);
+    const size_t data = EntryData(lying_part, name);
+    lying_part.replace(data - 30 - name.size() + 22, 4, small);
+    size_t at = lying_part.find(std::string("PK\1\2", 4));
+    while (at != std::string::npos && lying_part.compare(at + 46, name.size(), name) != 0) {
+      at = lying_part.find(std::string("PK\1\2", 4), at + 4);
+    }
+    ASSERT_NE(at, std::string::npos);
+    lying_part.replace(at + 24, 4, small);
+  }
+  // Six slides that are one part of 48 KiB: 288 KiB inflated in all.
+  std::vector<ZipEntry> repeated = PptxEntries({BlankSlide(48u << 10)});
+  {
+    std::string& list = repeated[1].data;
+    const size_t start = list.find("<p:sldId ");
+    const std::string one = list.substr(start, list.find("/>", start) + 2 - start);
+    for (int i = 0; i < 5; ++i) list.insert(start, one);
+  }
+  std::vector<ZipEntry> many = PptxEntries({SimpleSlide("A")});
+  for (int i = 0; i < 100; ++i) many.push_back({"e" + std::to_string(i), "", true});
+  const std::string much_text =
+      MakePptx({PptxSlide(PptxPlaceholder("", PptxParagraph(std::string(20u << 10, 'a'))))});
+  const std::string much_odp_text = MakeOdp(OdpContent(
+      "", "<draw:page><draw:frame presentation:class=\"outline\"><draw:text-box><text:p>" +
+              std::string(20u << 10, 'a') + "</text:p></draw:text-box></draw:frame></draw:page>"));
+
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string headline;
+    std::string reason;
+  } cases[] = {
+      {"a large part", large_part, "Deck too large",
+       "ppt/slides/slide1.xml inflates past 65536 bytes"},
+      // The bytes are counted as they inflate.
+      {"a large part said to be small", lying_part, "Deck too large",
+       "ppt/slides/slide1.xml inflates past 65536 bytes"},
+      {"parts that inflate too much together", MakeZip(repeated), "Deck too large",
+       "its parts inflate past 262144 bytes"},
+      {"too many entries", MakeZip(many), "Deck too large", "more than 100 entries"},
+      {"too much text", much_text, "Deck too large", "more than 16384 bytes of slide text"},
+      {"too much text in an odp", much_odp_text, "Deck too large",
+       "more than 16384 bytes of slide text"},
+  };
+  for (const auto& c : cases) {
+    Deck deck;
+    DeckError error;
+    EXPECT_FALSE(ReadDeck(c.bytes, deck, error, limits)) << c.what;
+    EXPECT_EQ(error.headline, c.headline) << c.what << ": " << error.reason;
+    EXPECT_NE(error.reason.find(c.reason), std::string::npos) << c.what << ": " << error.reason;
+    // Within the default limits the same decks are read.
+    EXPECT_TRUE(ReadDeck(c.bytes, deck, error)) << c.what << ": " << error.reason;
+  }
+
+  std::istringstream two_mebibytes(large_part + std::string(2u << 20, '\0'));
+  Deck deck;
+  DeckError error;
+  EXPECT_FALSE(ReadDeck(two_mebibytes, deck, error, limits));
+  EXPECT_EQ(error.Message("x.pptx"), "Deck too large: x.pptx (larger than 1 MiB)");
+}
+
+// The default limit on entries, with an archive that has more.
+TEST(BadDeckTest, DefaultEntryLimit) {
+  std::vector<ZipEntry> many = PptxEntries({SimpleSlide("A")});
+  for (int i = 0; i < 70000; ++i) many.push_back({"e" + std::to_string(i), "", true});
+  Deck deck;
+  DeckError error;
+  EXPECT_FALSE(ReadDeck(MakeZip(many), deck, error));
+  EXPECT_EQ(error.reason, "more than 65535 entries in its archive");
+}
+
+// A stream that gives `good` bytes of a deck and then fails.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string good) : good_(std::move(good)) {
+    setg(good_.data(), good_.data(), good_.data() + good_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::runtime_error("read error"); }
+
+ private:
+  std::string good_;
+};
+
+TEST(BadDeckTest, ReadErrorOfTheStream) {
+  FailingBuffer buffer(Sample("sample.pptx").substr(0, 1000));
+  std::istream in(&buffer);
+  Deck deck;
+  DeckError error;
+  EXPECT_FALSE(ReadDeck(in, deck, error));
+  EXPECT_EQ(error.headline, "Read Failed");
+}
+
+}  // namespace
+}  // namespace foilsmith
