@@ -9,6 +9,7 @@
 #   option: ARG   an argument for the command line (the fixture's name
 #                 follows them); without any, the dialogue converts it
 #   page1: TEXT   text the title page must show
+#   absent: TEXT  text the slides must not show
 #   # ...         a comment
 # A fixture must convert to exactly as many frames as it has titles,
 # compile without a LaTeX error, show its titles in order and other texts
@@ -17,7 +18,10 @@
 # Texts are compared with all white space removed, since pdftotext places
 # blanks by the distance between glyphs, and with accents composed.
 #
-# Usage: typeset_test.sh FOILSMITH_BINARY FIXTURE.rtf
+# The fixture is an RTF outline or a deck (.pptx, .odp); NAME.expect sits
+# beside it, shared by fixtures of one name.
+#
+# Usage: typeset_test.sh FOILSMITH_BINARY FIXTURE.rtf|FIXTURE.pptx|FIXTURE.odp
 # Exit status: 0 passed, 1 failed, 77 skipped because TeX or poppler is
 # missing (a failure when CI=true, where .ci/run installs them).
 set -euo pipefail
@@ -25,8 +29,9 @@ export LC_ALL=C
 
 exe=$(realpath "$1")
 fixture=$(realpath "$2")
-name=$(basename "$fixture" .rtf)
-expect=${fixture%.rtf}.expect
+extension=${fixture##*.}
+name=$(basename "$fixture" ".$extension")
+expect=${fixture%.*}.expect
 
 fail() {
   echo "FAIL ($name): $*" >&2
@@ -56,6 +61,7 @@ texts=()
 options=()
 page1=()
 pages_expected=
+absent=()
 while IFS= read -r line; do
   case $line in
     '' | '#'*) ;;
@@ -65,6 +71,7 @@ while IFS= read -r line; do
     'pages: '*) pages_expected=${line#pages: } ;;
     'option: '*) options+=("${line#option: }") ;;
     'page1: '*) page1+=("${line#page1: }") ;;
+    'absent: '*) absent+=("${line#absent: }") ;;
     *) fail "unknown line in $expect: $line" ;;
   esac
 done <"$expect"
@@ -73,13 +80,14 @@ done <"$expect"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-cp "$fixture" "$name.rtf"
+input=$name.$extension
+cp "$fixture" "$input"
 tex=${name}B
 
 if ((${#options[@]})); then
-  console=$("$exe" "${options[@]}" "$name.rtf") || fail "foilsmith exited with status $?: $console"
+  console=$("$exe" "${options[@]}" "$input") || fail "foilsmith exited with status $?: $console"
 else
-  console=$(echo "$name.rtf" | "$exe") || fail "foilsmith exited with status $?: $console"
+  console=$(echo "$input" | "$exe") || fail "foilsmith exited with status $?: $console"
 fi
 [ -f "$tex.tex" ] || fail "foilsmith wrote no $tex.tex"
 
@@ -121,6 +129,11 @@ done
 for text in "${texts[@]}"; do
   key=$(printf '%s' "$text" | squeeze)
   [[ $pdf_text == *"$key"* ]] || fail "text not found: $text"
+done
+
+for text in "${absent[@]}"; do
+  key=$(printf '%s' "$text" | squeeze)
+  [[ $pdf_text != *"$key"* ]] || fail "text shown that must not be: $text"
 done
 
 title_page=$(pdftotext -enc UTF-8 -f 1 -l 1 "$tex.pdf" - | squeeze)

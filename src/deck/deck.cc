@@ -45,12 +45,15 @@ bool ReadDeck(std::istream& in, Deck& deck, DeckError& error, const DeckLimits& 
   std::string bytes;
   char buffer[64 * 1024];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<size_t>(in.gcount()));
-    if (bytes.size() > limits.deck_bytes) {
+    const size_t n = static_cast<size_t>(in.gcount());
+    // Checked before the bytes are added, so that the string never grows
+    // past the limit.
+    if (bytes.size() + n > limits.deck_bytes) {
       error = DeckError{"Deck too large",
                         "larger than " + std::to_string(limits.deck_bytes >> 20) + " MiB"};
       return false;
     }
+    bytes.append(buffer, n);
   }
   if (in.bad()) {
     error = DeckError{"Read Failed", "the file could not be read to its end"};

@@ -1,0 +1,157 @@
+// Decks converted by the real binary and through the command line: the
+// document both sample decks give, the notes of replaced characters, and
+// bad decks that leave the output as it was.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "test_support.h"
+
+namespace foilsmith {
+namespace {
+
+using testing::ReadFile;
+using testing::RunFoilsmith;
+using testing::TempDir;
+using testing::WriteFile;
+namespace fs = std::filesystem;
+
+const std::string kDecks = FOILSMITH_TEST_DIR "/decks/";
+
+std::string Notes(const std::string& prefix) {
+  return prefix + "slide 6: 3 characters not in the character table, written as \"?\"\n";
+}
+
+// The note lines of a console text.
+std::string NoteLines(const std::string& console) {
+  std::istringstream lines(console);
+  std::string line, notes;
+  while (std::getline(lines, line)) {
+    if (line.find(" characters not in the character table") != std::string::npos ||
+        line.find(" character not in the character table") != std::string::npos) {
+      notes += line + "\n";
+    }
+  }
+  return notes;
+}
+
+TEST(DeckRunTest, DialogueConvertsBothSamplesToTheGoldenDocument) {
+  const std::string golden = ReadFile(kDecks + "sample.tex");
+  ASSERT_FALSE(golden.empty());
+  for (const char* name : {"sample.pptx", "sample.odp"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteFile(dir / name, ReadFile(kDecks + name));
+    const auto run = RunFoilsmith(dir, std::string(name) + "\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(ReadFile(dir / "sampleB.tex"), golden);
+    EXPECT_EQ(run.console.substr(0, 35), "\nEnter File Name: \nFile Opened\nSlid");
+    EXPECT_NE(run.console.find("\n5 slides converted to frames\nWritten to file: sampleB.tex\n"),
+              std::string::npos);
+    EXPECT_EQ(NoteLines(run.console).substr(NoteLines(run.console).rfind(name)),
+              Notes(std::string(name) + ": "));
+  }
+}
+
+TEST(DeckRunTest, DialogueLeavesTheOutputOfABadDeck) {
+  TempDir dir;
+  const std::string sample = ReadFile(kDecks + "sample.pptx");
+  WriteFile(dir / "talk.pptx", sample.substr(0, sample.size() / 2));
+  WriteFile(dir / "talkB.tex", "the deck of last week\n");
+  const auto run = RunFoilsmith(dir, "talk.pptx\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.console,
+            "\nEnter File Name: \nFile Opened\n\nDamaged deck: talk.pptx (a truncated or corrupt "
+            "zip archive: no directory of its entries)\n\n");
+  EXPECT_EQ(ReadFile(dir / "talkB.tex"), "the deck of last week\n");
+}
+
+struct InMemoryRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+InMemoryRun RunWith(std::vector<std::string> args, const std::string& input = "") {
+  args.insert(args.begin(), "foilsmith");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  InMemoryRun r;
+  r.status = RunCommandLine(static_cast<int>(args.size()), argv.data(), StandardStreams{in, out, err});
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+TEST(DeckRunTest, CommandLineBatchWithABadDeck) {
+  TempDir dir;
+  WriteFile(dir / "a.pptx", ReadFile(kDecks + "sample.pptx"));
+  // An outline that is named as a deck is read as one, and refused.
+  WriteFile(dir / "b.odp", "{\\rtf1\n\\pard\\plain \\s1 {Title\\par}\n}\n");
+  WriteFile(dir / "bB.tex", "kept\n");
+  WriteFile(dir / "c", ReadFile(kDecks + "sample.odp"));
+  const InMemoryRun r = RunWith({dir / "a.pptx", dir / "b.odp", dir / "c"});
+  EXPECT_EQ(r.status, 1);
+  const std::string golden = ReadFile(kDecks + "sample.tex");
+  EXPECT_EQ(ReadFile(dir / "aB.tex"), golden);
+  EXPECT_EQ(ReadFile(dir / "cB.tex"), golden);
+  EXPECT_EQ(ReadFile(dir / "bB.tex"), "kept\n");
+  EXPECT_NE(r.err.find("foilsmith: Not a presentation: " + (dir / "b.odp") +
+                       " (not a zip archive)\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find(Notes("foilsmith: " + (dir / "a.pptx") + ": ")), std::string::npos);
+  EXPECT_NE(r.err.find(Notes("foilsmith: " + (dir / "c") + ": ")), std::string::npos);
+  EXPECT_EQ(r.out.find("characters not in"), std::string::npos);
+}
+
+struct ShellRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+ShellRun Shell(const TempDir& dir, const std::string& command) {
+  const std::string full = "cd '" + dir.path().string() + "' && F='" FOILSMITH_EXE "' && (" +
+                           command + ") > .out 2> .err";
+  const int status = std::system(full.c_str());
+  ShellRun r;
+  if (status != -1 && WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
+  r.out = ReadFile(dir / ".out");
+  r.err = ReadFile(dir / ".err");
+  fs::remove(dir / ".out");
+  fs::remove(dir / ".err");
+  return r;
+}
+
+// A deck in a pipe is told by its first bytes alone.
+TEST(DeckRunTest, DeckThroughAPipe) {
+  TempDir dir;
+  WriteFile(dir / "talk.pptx", ReadFile(kDecks + "sample.pptx"));
+  const ShellRun r = Shell(dir, "cat talk.pptx | \"$F\" - | cat");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, ReadFile(kDecks + "sample.tex"));
+  EXPECT_NE(r.err.find(Notes("foilsmith: standard input: ")), std::string::npos) << r.err;
+}
+
+// An input without end named as a deck is refused at the size limit.
+TEST(DeckRunTest, EndlessInput) {
+  TempDir dir;
+  fs::create_symlink("/dev/zero", dir / "zero.pptx");
+  const ShellRun r = Shell(dir, "\"$F\" zero.pptx");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "foilsmith: Deck too large: zero.pptx (larger than 256 MiB)\n");
+  EXPECT_FALSE(fs::exists(dir / "zeroB.tex"));
+}
+
+}  // namespace
+}  // namespace foilsmith
