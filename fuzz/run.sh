@@ -46,3 +46,4 @@ done > "$build/seeds/many-lines.rtf"
   -max_total_time="$seconds" \
   -artifact_prefix="$build/artifacts/" \
   -print_final_stats=1
+bash fuzz/run_deck.sh "$seconds"

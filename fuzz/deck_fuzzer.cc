@@ -1,0 +1,144 @@
+// libFuzzer target for the deck reader. An input that starts like a zip
+// archive is read as a whole deck; any other is read as the XML of a .pptx
+// slide and as the content.xml of a .odp (archives that mutate rarely keep
+// their checksums, so the XML readers are reached directly too). Every
+// deck read is written as a document. Besides crashes, hangs and the
+// sanitizers' findings it stops on any broken invariant:
+// - a slide's title and bullets hold only printable ASCII, every control
+//   sequence in them is one the converter writes (its run markup and the
+//   character table's own forms), and their braces balance;
+// - the document has the preamble, one frame per slide, and its end.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "chartable.h"
+#include "deck.h"
+#include "expected_preamble.h"
+#include "formats.h"
+
+namespace {
+
+constexpr size_t kMaxInput = 256 * 1024;
+
+void Require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "broken invariant: %s\n", what);
+  std::abort();
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The control sequences in `latex`: a backslash and its letters, or a
+// backslash and one other character.
+template <typename F>
+void ForEachCommand(std::string_view latex, F f) {
+  for (size_t i = 0; i < latex.size(); ++i) {
+    if (latex[i] != '\\') continue;
+    size_t end = i + 1;
+    while (end < latex.size() && IsLetter(latex[end])) ++end;
+    if (end == i + 1 && end < latex.size()) ++end;
+    f(latex.substr(i, end - i));
+    i = end - 1;
+  }
+}
+
+// Every control sequence the converter writes into slide text: the run
+// markup, the line break, and whatever the character table writes for any
+// character.
+const std::set<std::string>& OwnCommands() {
+  static const std::set<std::string> commands = [] {
+    std::set<std::string> own = {"\\textbf", "\\emph", "\\textsuperscript", "\\textsubscript",
+                                 "\\newline"};
+    std::string latex;
+    for (char32_t c = 0; c < 0x30000; ++c) {
+      latex.clear();
+      foilsmith::AppendCharacter(latex, c);
+      ForEachCommand(latex, [&own](std::string_view command) { own.emplace(command); });
+    }
+    return own;
+  }();
+  return commands;
+}
+
+void CheckText(std::string_view latex) {
+  int depth = 0;
+  for (size_t i = 0; i < latex.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(latex[i]);
+    Require(c == '\t' || (c >= 0x20 && c < 0x7f), "slide text is printable ASCII");
+    if (c == '\\') {
+      ++i;  // an escaped character, or the first letter of a command
+      continue;
+    }
+    if (c == '{') ++depth;
+    if (c == '}') --depth;
+    Require(depth >= 0, "no brace closes what was not opened");
+  }
+  Require(depth == 0, "braces balance");
+  ForEachCommand(latex, [](std::string_view command) {
+    Require(OwnCommands().count(std::string(command)) == 1,
+            "every control sequence is the converter's own");
+  });
+}
+
+void CheckDeck(const foilsmith::Deck& deck) {
+  for (const foilsmith::DeckSlide& slide : deck.slides) {
+    CheckText(slide.title);
+    for (const foilsmith::DeckBullet& bullet : slide.bullets) {
+      Require(bullet.depth >= 1 && bullet.depth <= 9, "a bullet's depth is 1 to 9");
+      Require(!bullet.text.empty(), "no empty bullet");
+      CheckText(bullet.text);
+    }
+  }
+  std::ostringstream document;
+  std::ostringstream console;
+  const int frames = foilsmith::ConvertDeck(deck, document, console, false);
+  Require(frames == static_cast<int>(deck.slides.size()), "one frame per slide");
+  const std::string doc = document.str();
+  const std::string_view preamble = foilsmith::testing::kPreamble;
+  Require(doc.compare(0, preamble.size(), preamble) == 0, "document starts with the preamble");
+  constexpr std::string_view kEnd = "\\end{document}\n";
+  Require(doc.size() >= kEnd.size() && doc.compare(doc.size() - kEnd.size(), kEnd.size(), kEnd) == 0,
+          "document ends with \\end{document}");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kMaxInput) return 0;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  // Small limits, so that every input is quick.
+  foilsmith::DeckLimits limits;
+  limits.part_bytes = 1u << 20;
+  limits.inflated_bytes = 4u << 20;
+  limits.entries = 1000;
+  limits.text_bytes = 256u << 10;
+
+  if (input.substr(0, 2) == "PK") {
+    foilsmith::Deck deck;
+    foilsmith::DeckError error;
+    if (foilsmith::ReadDeck(input, deck, error, limits)) {
+      CheckDeck(deck);
+    } else {
+      Require(!error.headline.empty() && !error.reason.empty(), "a failure says why");
+    }
+    return 0;
+  }
+
+  foilsmith::DeckError error;
+  foilsmith::DeckSlide slide;
+  bool hidden = false;
+  if (foilsmith::deck::ReadPptxSlideXml(input, slide, hidden, limits.text_bytes, error)) {
+    foilsmith::Deck deck;
+    deck.slides.push_back(slide);
+    CheckDeck(deck);
+  }
+  foilsmith::Deck deck;
+  if (foilsmith::deck::ReadOdpContentXml(input, deck, limits.text_bytes, error)) CheckDeck(deck);
+  return 0;
+}

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Converts the decks in ../shared/realworld-decks (written by other
+# programs; read from there, never copied into the project) and checks
+# each against what its slides hold: the frame titles, in order, are the
+# slides' titles (an empty one for a slide without a title), and the
+# document typesets. The damaged decks there are refused with exit status
+# 1 and no output. Skipped (77) where the folder, TeX or poppler is
+# missing (a failure when CI=true, but for the folder).
+#
+# Usage: realworld_decks_test.sh FOILSMITH_BINARY DECKS_FOLDER
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+exe=$(realpath "$1")
+folder=$2
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+
+[ -d "$folder" ] || skip "no folder $folder"
+for need in pdflatex pdftotext; do
+  if ! command -v "$need" >/dev/null; then
+    [ "${CI:-}" = true ] && fail "$need not found (CI must install it)"
+    skip "$need not found"
+  fi
+done
+
+# The slides' titles of each deck, one per slide, in presentation order,
+# as a presentation program shows them; "-" for a slide without a title.
+declare -A titles=(
+  [pptxlib-ph-inherit-props.pptx]="Title Text|-"
+  [pptxlib-ph-populated-placeholders.pptx]="-|-|-|-|Title Text|-|-|-|-"
+  [pptxlib-prs-notes.pptx]="-"
+  [pptxlib-shp-shapes.pptx]="shapes[0]|-"
+  [pptxlib-tbl-cell.pptx]="-|-|-"
+  [pptxlib-test.pptx]="Presentation Title Text"
+  [pptxlib-test_slides.pptx]="-"
+  [pptxlib-txt-font-props.pptx]="-|-|-|-|-"
+  [pptxlib-txt-paragraph-spacing.pptx]="-|-|-"
+  [pptxlib-txt-text.pptx]="-|-"
+)
+# Decks damaged on purpose, found by fuzzing another program.
+damaged=(
+  poi-clusterfuzz-testcase-minimized-POIFuzzer-5205835528404992.pptx
+  poi-clusterfuzz-testcase-minimized-POIXSLFFuzzer-5463285576892416.pptx
+  poi-clusterfuzz-testcase-minimized-POIXSLFFuzzer-5471515212382208.pptx
+  poi-clusterfuzz-testcase-minimized-POIXSLFFuzzer-6254434927378432.pptx
+)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+squeeze() { tr -d '[:space:]'; }
+checked=0
+
+for deck in "${!titles[@]}"; do
+  input=$folder/$deck
+  [ -f "$input" ] || fail "$deck is missing from $folder"
+  tex=$work/${deck%.pptx}.tex
+  console=$("$exe" -o "$tex" "$input") || fail "$deck: foilsmith exited with status $?"
+  # A slide without a title shows as "Slide: N " and reads back as "".
+  got=$(printf '%s\n' "$console" | grep '^Slide: ' | sed 's/^Slide: [0-9]* \{0,1\}//' |
+        sed 's/^$/-/' | paste -sd'|')
+  [ "$got" = "${titles[$deck]}" ] || fail "$deck: frame titles '$got', slides' titles '${titles[$deck]}'"
+  (cd "$work" && timeout 120 pdflatex -interaction=nonstopmode -halt-on-error -no-shell-escape \
+    "$tex" </dev/null >/dev/null 2>&1) || fail "$deck: pdflatex: $(grep -m1 '^! ' "${tex%.tex}.log")"
+  pdf_text=$(pdftotext -enc UTF-8 "${tex%.tex}.pdf" - | squeeze)
+  IFS='|' read -r -a expected <<<"${titles[$deck]}"
+  rest=$pdf_text
+  for title in "${expected[@]}"; do
+    [ "$title" = - ] && continue
+    key=$(printf '%s' "$title" | squeeze)
+    [[ $rest == *"$key"* ]] || fail "$deck: title not typeset in order: $title"
+    rest=${rest#*"$key"}
+  done
+  checked=$((checked + 1))
+done
+
+for deck in "${damaged[@]}"; do
+  input=$folder/$deck
+  [ -f "$input" ] || fail "$deck is missing from $folder"
+  status=0
+  message=$("$exe" -q -o "$work/damaged.tex" "$input" 2>&1) || status=$?
+  ((status == 1)) || fail "$deck: exit status $status, expected 1"
+  [[ $message == "foilsmith: Damaged deck: $input ("* ]] || fail "$deck: message: $message"
+  [ ! -e "$work/damaged.tex" ] || fail "$deck: an output was written"
+  checked=$((checked + 1))
+done
+echo "PASS: $checked decks"
