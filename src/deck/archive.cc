@@ -65,12 +65,23 @@ bool Archive::Open(std::string_view bytes, DeckError& error) {
   return true;
 }
 
-bool Archive::Has(const std::string& name) const {
-  return zip_name_locate(zip_, name.c_str(), ZIP_FL_NOCASE) >= 0;
+namespace {
+
+// The index of the entry `name`. Part names are compared without case, but
+// a search without case goes through every entry, where one with it is a
+// hash look-up: that one comes first, so that a deck of many slides is
+// read in linear time.
+zip_int64_t Locate(zip_t* archive, const std::string& name) {
+  const zip_int64_t exact = zip_name_locate(archive, name.c_str(), 0);
+  return exact >= 0 ? exact : zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
 }
 
+}  // namespace
+
+bool Archive::Has(const std::string& name) const { return Locate(zip_, name) >= 0; }
+
 bool Archive::Parse(const std::string& name, XmlHandler& handler, DeckError& error) {
-  const zip_int64_t index = zip_name_locate(zip_, name.c_str(), ZIP_FL_NOCASE);
+  const zip_int64_t index = Locate(zip_, name);
   if (index < 0) {
     error = Damaged("no part " + name);
     return false;

@@ -1,0 +1,165 @@
+// Decks of 250, 1,000 and 4,000 slides, .pptx and .odp, read and written
+// as documents in memory. Beside each, the bare cost of the libraries on
+// the same deck: every part the reader reads inflated and parsed with an
+// XML parser that does nothing. Counters give the time per slide, so a
+// cost that grows faster than the deck shows as a rising figure;
+// bench/deck_table.py makes the table.
+#include <benchmark/benchmark.h>
+#include <expat.h>
+#include <zip.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "deck.h"
+#include "deck_archive.h"
+
+namespace foilsmith::bench {
+namespace {
+
+using testing::MakeOdp;
+using testing::MakePptx;
+using testing::OdpContent;
+using testing::PptxParagraph;
+using testing::PptxPlaceholder;
+using testing::PptxSlide;
+
+constexpr int kSlideCounts[] = {250, 1000, 4000};
+
+// A slide as lecturers write them: a title, six bullets on three levels,
+// a bold run, a superscript, a Greek letter and an accented name.
+std::string PptxLectureSlide(int n) {
+  const std::string body =
+      PptxParagraph("Why it matters") +
+      "<a:p><a:r><a:t>The </a:t></a:r><a:r><a:rPr b=\"1\"/><a:t>first</a:t></a:r>"
+      "<a:r><a:t> result, E = mc</a:t></a:r><a:r><a:rPr baseline=\"30000\"/><a:t>2</a:t>"
+      "</a:r></a:p>" +
+      PptxParagraph("Measured by Schr\xC3\xB6" "dinger with \xCE\xB1 rays", 1) +
+      PptxParagraph("Error below 5% in every run", 2) + PptxParagraph("Second point", 1) +
+      PptxParagraph("Summary of slide " + std::to_string(n));
+  return PptxSlide(PptxPlaceholder("title", PptxParagraph("Slide " + std::to_string(n))) +
+                   PptxPlaceholder("", body));
+}
+
+std::string OdpLecturePage(int n) {
+  const auto p = [](const std::string& text) { return "<text:p>" + text + "</text:p>"; };
+  const auto item = [](const std::string& inside) {
+    return "<text:list-item>" + inside + "</text:list-item>";
+  };
+  const auto list = [](const std::string& items) { return "<text:list>" + items + "</text:list>"; };
+  const std::string outline = list(
+      item(p("Why it matters")) +
+      item(p("The <text:span text:style-name=\"T1\">first</text:span> result, E = mc"
+             "<text:span text:style-name=\"T2\">2</text:span>") +
+           list(item(p("Measured by Schr\xC3\xB6" "dinger with \xCE\xB1 rays") +
+                     list(item(p("Error below 5% in every run"))))) +
+           list(item(p("Second point")))) +
+      item(p("Summary of slide " + std::to_string(n))));
+  return "<draw:page><draw:frame presentation:class=\"title\"><draw:text-box>" +
+         p("Slide " + std::to_string(n)) +
+         "</draw:text-box></draw:frame><draw:frame presentation:class=\"outline\">"
+         "<draw:text-box>" + outline + "</draw:text-box></draw:frame></draw:page>";
+}
+
+std::string MakeDeck(bool pptx, int slides) {
+  if (pptx) {
+    std::vector<std::string> parts;
+    for (int i = 1; i <= slides; ++i) parts.push_back(PptxLectureSlide(i));
+    return MakePptx(parts);
+  }
+  std::string pages;
+  for (int i = 1; i <= slides; ++i) pages += OdpLecturePage(i);
+  return MakeOdp(OdpContent(
+      "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties "
+      "fo:font-weight=\"bold\"/></style:style><style:style style:name=\"T2\" "
+      "style:family=\"text\"><style:text-properties style:text-position=\"super 58%\"/>"
+      "</style:style>",
+      pages));
+}
+
+const std::string& DeckFor(bool pptx, int slides) {
+  static bool cached_pptx = false;
+  static int cached_slides = 0;
+  static std::string cached;
+  if (cached_pptx != pptx || cached_slides != slides) {
+    cached = MakeDeck(pptx, slides);
+    cached_pptx = pptx;
+    cached_slides = slides;
+  }
+  return cached;
+}
+
+void Count(benchmark::State& state, int slides, size_t bytes) {
+  state.counters["slides"] = slides;
+  state.counters["deck_bytes"] = static_cast<double>(bytes);
+  state.counters["per_slide"] = benchmark::Counter(
+      static_cast<double>(slides), benchmark::Counter::kIsIterationInvariantRate |
+                                       benchmark::Counter::kInvert);
+}
+
+void BM_ConvertDeck(benchmark::State& state, bool pptx, int slides) {
+  const std::string& bytes = DeckFor(pptx, slides);
+  for (auto _ : state) {
+    Deck deck;
+    DeckError error;
+    if (!ReadDeck(bytes, deck, error)) state.SkipWithError(error.reason.c_str());
+    std::ostringstream document;
+    std::ostringstream console;
+    benchmark::DoNotOptimize(ConvertDeck(deck, document, console, false));
+  }
+  Count(state, slides, bytes.size());
+}
+
+// Every entry of the archive that ends in ".xml" (the parts the reader
+// reads, and a few it does not) inflated and parsed with no handlers.
+void BM_InflateAndParse(benchmark::State& state, bool pptx, int slides) {
+  const std::string& bytes = DeckFor(pptx, slides);
+  for (auto _ : state) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    char buffer[65536];
+    for (zip_int64_t i = 0; i < entries; ++i) {
+      const std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+      if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xml") != 0) continue;
+      zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+      XML_Parser parser = XML_ParserCreateNS(nullptr, '|');
+      zip_int64_t n;
+      while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) {
+        XML_Parse(parser, buffer, static_cast<int>(n), XML_FALSE);
+      }
+      XML_Parse(parser, buffer, 0, XML_TRUE);
+      XML_ParserFree(parser);
+      zip_fclose(file);
+    }
+    zip_discard(archive);
+    zip_error_fini(&error);
+  }
+  Count(state, slides, bytes.size());
+}
+
+}  // namespace
+}  // namespace foilsmith::bench
+
+int main(int argc, char** argv) {
+  for (bool pptx : {true, false}) {
+    const std::string format = pptx ? "pptx" : "odp";
+    for (int slides : foilsmith::bench::kSlideCounts) {
+      const std::string suffix = format + "/" + std::to_string(slides);
+      benchmark::RegisterBenchmark(("Deck/" + suffix).c_str(), foilsmith::bench::BM_ConvertDeck,
+                                   pptx, slides)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("Libraries/" + suffix).c_str(),
+                                   foilsmith::bench::BM_InflateAndParse, pptx, slides)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
