@@ -37,8 +37,8 @@ constexpr option kLongOptions[] = {
 constexpr char kHelp[] =
     "Usage: foilsmith\n"
     "  or:  foilsmith [OPTION]... FILE...\n"
-    "Convert presentation outlines saved as RTF into the LaTeX source of Beamer\n"
-    "slide decks.\n"
+    "Convert presentation outlines saved as RTF, and presentations saved as\n"
+    ".pptx or .odp, into the LaTeX source of Beamer slide decks.\n"
     "\n"
     "With no arguments, ask for the name of one outline, convert it and wait for\n"
     "a key.\n"
@@ -63,10 +63,16 @@ constexpr char kHelp[] =
     "when a deck goes to standard output these lines go to standard error. Use\n"
     "\"--\" before a FILE whose name begins with \"-\".\n"
     "\n"
+    "A FILE that begins as a zip archive, or whose name ends in .pptx or .odp,\n"
+    "is read as a presentation: each visible slide gives a frame, its title and\n"
+    "the paragraphs of its body placeholders at their outline levels; text\n"
+    "boxes, tables and notes are left out. Characters without a LaTeX form are\n"
+    "written as \"?\", and standard error says how many on which slide.\n"
+    "\n"
     "Exit status:\n"
     "  0  every deck was written\n"
-    "  1  a file could not be opened, read or written (the others are still\n"
-    "     converted)\n"
+    "  1  a file could not be opened, read or written, or a presentation could\n"
+    "     not be read (the others are still converted)\n"
     "  2  the command line is wrong; nothing was converted\n";
 
 Options UsageError(std::string what) {
