@@ -214,6 +214,13 @@ TEST(BadDeckTest, Bombs) {
   }
   std::vector<ZipEntry> many = PptxEntries({SimpleSlide("A")});
   for (int i = 0; i < 100; ++i) many.push_back({"e" + std::to_string(i), "", true});
+  // A small archive whose end record claims 50,000 entries: refused before
+  // any memory is set aside for them.
+  std::string claims_many = MakePptx({SimpleSlide("A")});
+  {
+    const size_t end = claims_many.rfind(std::string("PK\5\6", 4));
+    claims_many.replace(end + 8, 4, std::string("\x50\xC3\x50\xC3", 4));
+  }
   const std::string much_text =
       MakePptx({PptxSlide(PptxPlaceholder("", PptxParagraph(std::string(20u << 10, 'a'))))});
   const std::string much_odp_text = MakeOdp(OdpContent(
@@ -234,6 +241,8 @@ TEST(BadDeckTest, Bombs) {
       {"parts that inflate too much together", MakeZip(repeated), "Deck too large",
        "its parts inflate past 262144 bytes"},
       {"too many entries", MakeZip(many), "Deck too large", "more than 100 entries"},
+      {"an end record that claims too many entries", claims_many, "Deck too large",
+       "more than 100 entries"},
       {"too much text", much_text, "Deck too large", "more than 16384 bytes of slide text"},
       {"too much text in an odp", much_odp_text, "Deck too large",
        "more than 16384 bytes of slide text"},
@@ -244,8 +253,10 @@ TEST(BadDeckTest, Bombs) {
     EXPECT_FALSE(ReadDeck(c.bytes, deck, error, limits)) << c.what;
     EXPECT_EQ(error.headline, c.headline) << c.what << ": " << error.reason;
     EXPECT_NE(error.reason.find(c.reason), std::string::npos) << c.what << ": " << error.reason;
-    // Within the default limits the same decks are read.
-    EXPECT_TRUE(ReadDeck(c.bytes, deck, error)) << c.what << ": " << error.reason;
+    // Within the default limits the same decks are read (but for the one
+    // that claims entries it does not have).
+    EXPECT_EQ(ReadDeck(c.bytes, deck, error), c.bytes != claims_many)
+        << c.what << ": " << error.reason;
   }
 
   std::istringstream two_mebibytes(large_part + std::string(2u << 20, '\0'));

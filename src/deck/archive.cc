@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "formats.h"
@@ -12,6 +13,10 @@ namespace {
 DeckError Damaged(std::string reason) { return DeckError{"Damaged deck", std::move(reason)}; }
 
 DeckError TooLarge(std::string reason) { return DeckError{"Deck too large", std::move(reason)}; }
+
+DeckError TooManyEntries(uint64_t limit) {
+  return TooLarge("more than " + std::to_string(limit) + " entries in its archive");
+}
 
 // What libzip says of an archive it could not open, in the words of a
 // user who only knows that the file is a deck.
@@ -30,6 +35,49 @@ DeckError OpenError(zip_error_t* error) {
   }
 }
 
+uint64_t LittleEndian(std::string_view bytes, size_t at, int size) {
+  uint64_t value = 0;
+  for (int i = size - 1; i >= 0; --i) {
+    value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+  }
+  return value;
+}
+
+// The largest number of entries that any end record in the archive's tail
+// claims (where the directory is read from), its 64-bit form too. libzip
+// sets aside memory for that many entries as it opens an archive, so the
+// number is checked first: a small crafted file could claim millions. A
+// guard, not a reader: libzip reads the archive.
+uint64_t ClaimedEntries(std::string_view bytes) {
+  constexpr std::string_view kEndRecord("PK\5\6", 4);
+  constexpr std::string_view kZip64Locator("PK\6\7", 4);
+  constexpr std::string_view kZip64EndRecord("PK\6\6", 4);
+  constexpr size_t kEndRecordSize = 22;
+  constexpr size_t kLocatorSize = 20;
+  constexpr size_t kZip64EndRecordSize = 56;
+  constexpr size_t kMaxComment = 65535;
+  if (bytes.size() < kEndRecordSize) return 0;
+  const size_t lowest =
+      bytes.size() > kEndRecordSize + kMaxComment ? bytes.size() - kEndRecordSize - kMaxComment : 0;
+  uint64_t most = 0;
+  size_t at = bytes.size() - kEndRecordSize;
+  while ((at = bytes.rfind(kEndRecord, at)) != std::string_view::npos && at >= lowest) {
+    uint64_t entries = std::max(LittleEndian(bytes, at + 8, 2), LittleEndian(bytes, at + 10, 2));
+    if (at >= kLocatorSize && bytes.compare(at - kLocatorSize, 4, kZip64Locator) == 0) {
+      const uint64_t record = LittleEndian(bytes, at - kLocatorSize + 8, 8);
+      if (record <= bytes.size() - kZip64EndRecordSize &&
+          bytes.compare(static_cast<size_t>(record), 4, kZip64EndRecord) == 0) {
+        entries = std::max({entries, LittleEndian(bytes, static_cast<size_t>(record) + 24, 8),
+                            LittleEndian(bytes, static_cast<size_t>(record) + 32, 8)});
+      }
+    }
+    most = std::max(most, entries);
+    if (at == 0) break;
+    --at;
+  }
+  return most;
+}
+
 struct FileCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
@@ -41,6 +89,10 @@ Archive::~Archive() {
 }
 
 bool Archive::Open(std::string_view bytes, DeckError& error) {
+  if (ClaimedEntries(bytes) > limits_.entries) {
+    error = TooManyEntries(limits_.entries);
+    return false;
+  }
   zip_error_t zerror;
   zip_error_init(&zerror);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerror);
@@ -59,7 +111,7 @@ bool Archive::Open(std::string_view bytes, DeckError& error) {
   zip_error_fini(&zerror);
   const zip_int64_t entries = zip_get_num_entries(zip_, 0);
   if (entries < 0 || static_cast<uint64_t>(entries) > limits_.entries) {
-    error = TooLarge("more than " + std::to_string(limits_.entries) + " entries in its archive");
+    error = TooManyEntries(limits_.entries);
     return false;
   }
   return true;
