@@ -74,6 +74,15 @@ const TableCommands& CommandsOfTheTable() {
     for (char32_t c = 0; c < 0x30000; ++c) {
       latex.clear();
       if (!foilsmith::AppendCharacter(latex, c)) continue;
+      if (c >= 0x300 && c < 0x370) {
+        // A combining accent: its text and math accents, over an i (which
+        // loses its dot) and over a math letter.
+        foilsmith::CharacterAppender accents(latex);
+        for (char32_t base : {char32_t{'i'}, char32_t{0x3B1}}) {
+          accents.Append(base);
+          accents.Append(c);
+        }
+      }
       for (size_t i = 0; i + 1 < latex.size(); ++i) {
         if (latex[i] != '\\') continue;
         size_t end = i + 1;
