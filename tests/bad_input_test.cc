@@ -346,10 +346,20 @@ int RunLimited(const TempDir& dir, const std::string& limits, std::string& conso
   const std::string command = "cd '" + dir.path().string() + "' && " + limits + " && " +
                               testing::BinaryCommand() + " < .stdin > .console";
   const int status = std::system(command.c_str());
-  console = ReadFile(dir / ".console");
+  BinaryRun run;
+  run.console = testing::FromPlatformText(ReadFile(dir / ".console"), "console");
+  testing::TakeOffPausePrompt(run);
+  console = run.console;
   fs::remove(dir / ".stdin");
   fs::remove(dir / ".console");
   return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A file-size limit of 1024 bytes. Windows has no signal for it: there a
+// write past it just fails, as on a full disk, and so it does under wine
+// when the signal is ignored.
+std::string FileSizeLimit() {
+  return testing::WindowsBinary() ? "trap '' XFSZ && ulimit -f 2" : "ulimit -f 2";
 }
 
 // The disk fills up while the document is being written: the process may
@@ -366,7 +376,7 @@ TEST(BadInputTest, WriteFailsInTheMiddleOfTheDocument) {
     const std::set<std::string> before = Listing(dir);
     std::string console;
     ASSERT_GT(kOutlineDocument.size(), 1024u);
-    EXPECT_EQ(RunLimited(dir, "ulimit -f 2", console), 1);
+    EXPECT_EQ(RunLimited(dir, FileSizeLimit(), console), 1);
     EXPECT_EQ(console,
               kFileOpened + std::string(kOutlineSlides) + "\nWrite Failed: slidesB.tex\n\n");
     EXPECT_EQ(Listing(dir), before);
@@ -441,7 +451,6 @@ TEST(BadInputTest, ARunEndedBySignalLeavesTheOlderDocument) {
 // the older document stays. A link to the program's own memory gives a
 // real I/O error from the kernel; /dev/zero is an input that never ends.
 TEST(BadInputTest, ReadFailureLeavesTheOlderDocument) {
-  if (testing::WindowsBinary()) GTEST_SKIP() << "devices as Unix has them";
   struct Case {
     const char* what;
     const char* device;
@@ -470,21 +479,28 @@ TEST(BadInputTest, ReadFailureLeavesTheOlderDocument) {
 // is reported on its own line, keeps its older document, and the batch
 // goes on.
 TEST(BadInputTest, CommandLineFailuresLeaveTheOlderDocuments) {
-  if (testing::WindowsBinary()) GTEST_SKIP() << "file-size limits and devices as Unix has them";
   TempDir dir;
   WriteFile(dir / "slides.rtf", kOutline);
   WriteFile(dir / "slidesB.tex", kOlderDocument);
   WriteFile(dir / "memB.tex", kOlderDocument);
   fs::create_symlink("/proc/self/mem", dir / "mem.rtf");
   const std::set<std::string> before = Listing(dir);
-  const std::string command = "cd '" + dir.path().string() + "' && ulimit -f 2 && " +
+  const std::string command = "cd '" + dir.path().string() + "' && " + FileSizeLimit() + " && " +
                               testing::BinaryCommand() + " -q slides.rtf mem.rtf > .out 2> .err";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(status != -1 && WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(ReadFile(dir / ".err"),
-            "foilsmith: slidesB.tex: cannot write: File too large\n"
-            "foilsmith: mem.rtf: cannot read: Input/output error\n");
+  const std::string err = testing::FromPlatformText(ReadFile(dir / ".err"), "standard error");
+  if (testing::WindowsBinary()) {
+    // The C runtime's error numbers for these come from wine's mapping of
+    // Unix errors, not from Windows: the lines are checked up to the reason.
+    EXPECT_EQ(err.rfind("foilsmith: slidesB.tex: cannot write: ", 0), 0u) << err;
+    EXPECT_NE(err.find("\nfoilsmith: mem.rtf: cannot read: "), std::string::npos) << err;
+  } else {
+    EXPECT_EQ(err,
+              "foilsmith: slidesB.tex: cannot write: File too large\n"
+              "foilsmith: mem.rtf: cannot read: Input/output error\n");
+  }
   fs::remove(dir / ".out");
   fs::remove(dir / ".err");
   EXPECT_EQ(Listing(dir), before);

@@ -32,12 +32,11 @@ fi
 timeout 60 wineserver -p </dev/null || true
 trap 'timeout 60 wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
 
-# The cases that run the binary and hold on every platform, and the
-# Windows-only ones. Left out: the in-memory tests, which do not run the
-# binary, and the file-size limit, which is Unix's own.
+# The cases that run the binary: those that hold on every platform, and
+# the Windows-only ones; cases that need what only Unix has skip
+# themselves. Left out: the in-memory tests, which do not run the binary.
 filter='EndToEndTest.*:BadInputTest.*:CommandLineBinaryTest.*:WindowsTest.*'
-filter+='-BadInputTest.WriteFailsInTheMiddleOfTheDocument'
-filter+=':BadInputTest.StreamThatFailsPartway:BadInputTest.RealWorldFiles'
+filter+='-BadInputTest.StreamThatFailsPartway:BadInputTest.RealWorldFiles'
 
 FOILSMITH_TEST_EXE=$exe FOILSMITH_TEST_RUNNER="timeout 120 wine" \
   timeout 1800 "$tests" --gtest_filter="$filter" </dev/null
