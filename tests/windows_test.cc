@@ -251,5 +251,18 @@ TEST_F(WindowsTest, FileArguments) {
   EXPECT_EQ(missing.err, "foilsmith: \u03c9.rtf: cannot open: No such file or directory\n");
 }
 
+// Debian has no libzip or expat for Windows, so the Windows build reads
+// no decks: it says so, and leaves the output name alone.
+TEST_F(WindowsTest, DecksAreReportedAsUnsupported) {
+  TempDir dir;
+  WriteFile(dir / "talk.pptx", ReadFile(FOILSMITH_TEST_DIR "/decks/sample.pptx"));
+  WriteFile(dir / "talkB.tex", "kept\n");
+  const auto run = RunFoilsmith(dir, "talk.pptx\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.console.find("\nDecks not supported: talk.pptx ("), std::string::npos)
+      << run.console;
+  EXPECT_EQ(ReadFile(dir / "talkB.tex"), "kept\n");
+}
+
 }  // namespace
 }  // namespace foilsmith
