@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,38 @@ TEST(DeckRunTest, CommandLineBatchWithABadDeck) {
   EXPECT_NE(r.err.find(Notes("foilsmith: " + (dir / "a.pptx") + ": ")), std::string::npos);
   EXPECT_NE(r.err.find(Notes("foilsmith: " + (dir / "c") + ": ")), std::string::npos);
   EXPECT_EQ(r.out.find("characters not in"), std::string::npos);
+}
+
+// A stream that gives the first bytes of a deck and then fails.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string good) : good_(std::move(good)) {
+    setg(good_.data(), good_.data(), good_.data() + good_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::runtime_error("read error"); }
+
+ private:
+  std::string good_;
+};
+
+// A deck whose reading fails partway is a read failure, not a damaged
+// deck, and nothing is written.
+TEST(DeckRunTest, ReadFailureOfADeck) {
+  TempDir dir;
+  FailingBuffer buffer(ReadFile(kDecks + "sample.pptx").substr(0, 5000));
+  std::istream in(&buffer);
+  std::ostringstream out, err;
+  std::vector<std::string> args = {"foilsmith", "-o", dir / "talk.tex", "-"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  EXPECT_EQ(RunCommandLine(static_cast<int>(args.size()), argv.data(),
+                           StandardStreams{in, out, err}),
+            1);
+  EXPECT_EQ(err.str().rfind("foilsmith: standard input: cannot read: ", 0), 0u) << err.str();
+  EXPECT_FALSE(fs::exists(dir / "talk.tex"));
 }
 
 struct ShellRun {

@@ -77,17 +77,18 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
   // The first bytes and the name tell a deck from an outline. A deck is
   // read whole here, before the output is touched.
   ConversionInput input(*Infile, job.input);
-  const auto input_error = [&](int stream_error) {
-    return job.input_stream == nullptr ? input_file.error()
-           : input.read_failed()       ? stream_error
-                                       : 0;
+  // Whether reading failed, and why: a stream may fail without an error
+  // number (then the reason is an input/output error).
+  const auto read_failed = [&] {
+    return job.input_stream == nullptr ? input_file.error() != 0 : input.read_failed();
+  };
+  const auto read_error = [&](int stream_error) {
+    return job.input_stream == nullptr ? input_file.error() : stream_error;
   };
   if (input.is_deck()) {
     DeckError deck_error;
     const bool read = input.ReadDeck(deck_error);
-    if (const int read_error = input_error(errno); read_error != 0) {
-      return Failed(FileResult::Step::kRead, job.input, Reason(read_error));
-    }
+    if (read_failed()) return Failed(FileResult::Step::kRead, job.input, Reason(read_error(errno)));
     if (!read) return Failed(FileResult::Step::kDeck, job.input, deck_error.Message(job.input));
   }
 
@@ -124,12 +125,11 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
   // The reason a stream failed is in errno from its failed call on; read
   // it before anything else can change it.
   const int stream_error = errno;
-  const int read_error = input_error(stream_error);
-  if (too_long || read_error != 0) {
+  if (too_long || read_failed()) {
     // The document would be cut short: the output name stays as it was.
     output_file.Discard();
     return Failed(FileResult::Step::kRead, job.input,
-                  too_long ? kTooLongReason : Reason(read_error), frames);
+                  too_long ? kTooLongReason : Reason(read_error(stream_error)), frames);
   }
   if (job.output_stream != nullptr) {
     const int write_error = Outfile->fail() ? stream_error : 0;
