@@ -51,6 +51,9 @@ std::string specials(std::string_view text);
 // Appends what specials(text) returns to `out`, without a string of its own.
 void AppendSpecials(std::string& out, std::string_view text);
 
+// Whether specials() rewrites the byte `c`.
+bool IsLatexSpecial(char c);
+
 // Decodes the first "SYMBOL <code> " in a field clause into the LaTeX of
 // the Symbol font's character at that code; "" for a code without one.
 std::string symbol(std::string_view clause);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace foilsmith {
 namespace {
@@ -202,7 +203,12 @@ char32_t ReadUtf8(std::string_view text, size_t& i) {
 }  // namespace
 
 bool CharacterAppender::Append(char32_t c) {
-  if (const AccentRow* accent = FindRow(kAccents, c)) {
+  // Every accent is a combining character, far above the common ones.
+  const AccentRow* accent =
+      c >= std::begin(kAccents)->code && c <= std::prev(std::end(kAccents))->code
+          ? FindRow(kAccents, c)
+          : nullptr;
+  if (accent != nullptr) {
     if (base_ == kNoBase || stacked_ == kMaxStackedAccents) {
       // Nothing to sit on: the accent alone, over an empty group.
       if (!accent->text.empty()) out_.append(accent->text).append("{}");

@@ -97,9 +97,12 @@ void AppendEditedClause(std::string& text, std::string_view clause,
   const Wrapper script = Choose(kScriptWrappers, ss);
   const CharacterSet set =
       context.fonts ? ClauseCharacterSet(clause, *context.fonts) : CharacterSet::kUndeclared;
-  text.append(script.open).append(format.open);
+  // Most clauses have no markup: nothing to append then.
+  if (!script.open.empty()) text.append(script.open);
+  if (!format.open.empty()) text.append(format.open);
   AppendRtfText(text, body, set);
-  text.append(format.close).append(script.close);
+  if (!format.close.empty()) text.append(format.close);
+  if (!script.close.empty()) text.append(script.close);
 }
 
 std::string editclause(std::string_view clause) {

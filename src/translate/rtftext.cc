@@ -17,16 +17,24 @@ int HexValue(char c) {
 }
 
 // Plain text: printable ASCII but RTF's backslash and braces, and the tab.
-constexpr std::array<bool, 256> MakePlainBytes() {
-  std::array<bool, 256> plain{};
-  for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != '\\' && c != '{' && c != '}';
-  plain['\t'] = true;
+// Among it, LaTeX's special characters are told apart, so that a run
+// without one is copied as it stands.
+constexpr unsigned char kPlain = 1;
+constexpr unsigned char kSpecial = 2;
+
+std::array<unsigned char, 256> MakePlainBytes() {
+  std::array<unsigned char, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) {
+    if (c == '\\' || c == '{' || c == '}') continue;
+    plain[c] = kPlain | (IsLatexSpecial(static_cast<char>(c)) ? kSpecial : 0);
+  }
+  plain['\t'] = kPlain;
   return plain;
 }
 
-constexpr std::array<bool, 256> kPlainBytes = MakePlainBytes();
+const std::array<unsigned char, 256> kPlainBytes = MakePlainBytes();
 
-bool IsPlain(char c) { return kPlainBytes[static_cast<unsigned char>(c)]; }
+bool IsPlain(char c) { return kPlainBytes[static_cast<unsigned char>(c)] != 0; }
 
 // A control word: a backslash, ASCII letters, an optional signed number
 // ("-" counts only before a digit), and an optional single blank that ends
@@ -83,7 +91,7 @@ class RtfTextReader {
     const char32_t c = DecodeByte(set_, code);
     if (c != 0) chars_.Append(c);
   }
-  void PlainRun(std::string_view run);
+  void PlainRun(std::string_view run, bool has_special);
   // True when the character read now is part of a Unicode escape's
   // fallback, and is dropped.
   bool Skipped() {
@@ -101,7 +109,7 @@ class RtfTextReader {
 
 // A run of plain text: LaTeX's special characters escaped, or, in the
 // Symbol font, every character through its layout. A tab stays a tab.
-void RtfTextReader::PlainRun(std::string_view run) {
+void RtfTextReader::PlainRun(std::string_view run, bool has_special) {
   if (set_ == CharacterSet::kSymbol) {
     for (char c : run) {
       if (c == '\t') {
@@ -115,7 +123,11 @@ void RtfTextReader::PlainRun(std::string_view run) {
   }
   // All but the last character at once; the last one through the table, so
   // that an accent after the run finds it.
-  AppendSpecials(out_, run.substr(0, run.size() - 1));
+  if (has_special) {
+    AppendSpecials(out_, run.substr(0, run.size() - 1));
+  } else {
+    out_.append(run.data(), run.size() - 1);
+  }
   if (run.back() == '\t') {
     out_.push_back('\t');
     chars_.Break();
@@ -130,11 +142,17 @@ void RtfTextReader::Read(std::string_view text) {
   while (i < n) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
     if (IsPlain(text[i])) {
-      size_t end = i + 1;
-      while (end < n && IsPlain(text[end])) ++end;
+      size_t end = i;
+      unsigned char seen = 0;
+      for (unsigned char kind; end < n && (kind = kPlainBytes[static_cast<unsigned char>(text[end])]);
+           ++end) {
+        seen |= kind;
+      }
       const size_t dropped = static_cast<size_t>(std::min<long>(skip_, static_cast<long>(end - i)));
       skip_ -= static_cast<long>(dropped);
-      if (i + dropped < end) PlainRun(text.substr(i + dropped, end - i - dropped));
+      if (i + dropped < end) {
+        PlainRun(text.substr(i + dropped, end - i - dropped), (seen & kSpecial) != 0);
+      }
       i = end;
       continue;
     }

@@ -62,6 +62,8 @@ void AppendSpecials(std::string& out, std::string_view text) {
   }
 }
 
+bool IsLatexSpecial(char c) { return !kSpecialTable[static_cast<unsigned char>(c)].empty(); }
+
 std::string specials(std::string_view text) {
   std::string out;
   AppendSpecials(out, text);
