@@ -99,6 +99,8 @@ void FontTableReader::Read(std::string_view header) {
 }
 
 CharacterSet ClauseCharacterSet(std::string_view clause, const FontTable& fonts) {
+  // Without a single declaration every font reads alike.
+  if (fonts.sets.empty()) return CharacterSet::kUndeclared;
   for (size_t i = clause.find('\\'); i != std::string_view::npos; i = clause.find('\\', i)) {
     if (i + 1 == clause.size()) break;
     if (!IsAsciiLetter(clause[i + 1])) {

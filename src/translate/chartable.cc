@@ -61,9 +61,10 @@ LowIndex MakeLowIndex() {
   return index;
 }
 
+const LowIndex kLowIndex = MakeLowIndex();
+
 const CharacterRow* FindCharacter(char32_t c) {
-  static const LowIndex low = MakeLowIndex();
-  if (c < 256) return low.rows[c];
+  if (c < 256) return kLowIndex.rows[c];
   return FindRow(kCharacters, c);
 }
 
@@ -227,7 +228,11 @@ bool CharacterAppender::Append(char32_t c) {
   }
   base_ = IsBlankOrInvisible(c) ? kNoBase : out_.size();
   stacked_ = 0;
-  out_.append(row->latex);
+  if (row->latex.size() == 1) {
+    out_.push_back(row->latex[0]);  // most text: a character as itself
+  } else {
+    out_.append(row->latex);
+  }
   return true;
 }
 
