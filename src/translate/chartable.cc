@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <vector>
 
 namespace foilsmith {
 namespace {
@@ -47,24 +48,26 @@ const Row* FindRow(const Row (&rows)[N], char32_t c) {
   return row != std::end(rows) && row->code == c ? row : nullptr;
 }
 
-// The rows of the first 256 code points, indexed directly: most text is
-// there.
-struct LowIndex {
-  std::array<const CharacterRow*, 256> rows{};
+// The rows of the code points up to the last block the table covers,
+// indexed directly (about 80 KB), so that a character costs one look-up
+// however many rows there are; codes beyond it are searched.
+constexpr char32_t kIndexed = 0x2800;
+
+struct CharacterIndex {
+  std::vector<const CharacterRow*> rows = std::vector<const CharacterRow*>(kIndexed);
 };
 
-LowIndex MakeLowIndex() {
-  LowIndex index;
+CharacterIndex MakeCharacterIndex() {
+  CharacterIndex index;
   for (const CharacterRow& row : kCharacters) {
-    if (row.code < 256) index.rows[row.code] = &row;
+    if (row.code < kIndexed) index.rows[row.code] = &row;
   }
   return index;
 }
 
-const LowIndex kLowIndex = MakeLowIndex();
-
 const CharacterRow* FindCharacter(char32_t c) {
-  if (c < 256) return kLowIndex.rows[c];
+  static const CharacterIndex index = MakeCharacterIndex();
+  if (c < kIndexed) return index.rows[c];
   return FindRow(kCharacters, c);
 }
 
