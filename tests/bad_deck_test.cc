@@ -25,6 +25,7 @@ using testing::PptxEntries;
 using testing::PptxParagraph;
 using testing::PptxPlaceholder;
 using testing::PptxSlide;
+using testing::FailingInput;
 using testing::ReadFile;
 using testing::ZipEntry;
 
@@ -276,22 +277,8 @@ TEST(BadDeckTest, DefaultEntryLimit) {
   EXPECT_EQ(error.reason, "more than 65535 entries in its archive");
 }
 
-// A stream that gives `good` bytes of a deck and then fails.
-class FailingBuffer : public std::streambuf {
- public:
-  explicit FailingBuffer(std::string good) : good_(std::move(good)) {
-    setg(good_.data(), good_.data(), good_.data() + good_.size());
-  }
-
- protected:
-  int_type underflow() override { throw std::runtime_error("read error"); }
-
- private:
-  std::string good_;
-};
-
 TEST(BadDeckTest, ReadErrorOfTheStream) {
-  FailingBuffer buffer(Sample("sample.pptx").substr(0, 1000));
+  FailingInput buffer(Sample("sample.pptx"), 1000);
   std::istream in(&buffer);
   Deck deck;
   DeckError error;

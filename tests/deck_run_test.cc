@@ -18,6 +18,7 @@
 namespace foilsmith {
 namespace {
 
+using testing::FailingInput;
 using testing::ReadFile;
 using testing::RunFoilsmith;
 using testing::TempDir;
@@ -116,25 +117,11 @@ TEST(DeckRunTest, CommandLineBatchWithABadDeck) {
   EXPECT_EQ(r.out.find("characters not in"), std::string::npos);
 }
 
-// A stream that gives the first bytes of a deck and then fails.
-class FailingBuffer : public std::streambuf {
- public:
-  explicit FailingBuffer(std::string good) : good_(std::move(good)) {
-    setg(good_.data(), good_.data(), good_.data() + good_.size());
-  }
-
- protected:
-  int_type underflow() override { throw std::runtime_error("read error"); }
-
- private:
-  std::string good_;
-};
-
 // A deck whose reading fails partway is a read failure, not a damaged
 // deck, and nothing is written.
 TEST(DeckRunTest, ReadFailureOfADeck) {
   TempDir dir;
-  FailingBuffer buffer(ReadFile(kDecks + "sample.pptx").substr(0, 5000));
+  FailingInput buffer(ReadFile(kDecks + "sample.pptx"), 5000);
   std::istream in(&buffer);
   std::ostringstream out, err;
   std::vector<std::string> args = {"foilsmith", "-o", dir / "talk.tex", "-"};

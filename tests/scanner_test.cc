@@ -328,21 +328,6 @@ TEST(ScannerTest, LinesAndParagraphsOverTheLimitAreRefused) {
   }
 }
 
-// An input stream that gives `limit` bytes of `bytes` and then fails, as a
-// disk or a network share can.
-class FailingInput : public std::streambuf {
- public:
-  FailingInput(const std::string& bytes, size_t limit) : bytes_(bytes.substr(0, limit)) {
-    setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
-  }
-
- protected:
-  int_type underflow() override { throw std::ios_base::failure("read error"); }
-
- private:
-  std::string bytes_;
-};
-
 // Wherever reading fails, the scan stops there, the document is still
 // closed, and the stream says it failed, for the run to report.
 TEST(ScannerTest, AReadFailureStopsTheScanAndShowsOnTheStream) {
@@ -352,7 +337,7 @@ TEST(ScannerTest, AReadFailureStopsTheScanAndShowsOnTheStream) {
                           "\\pard\\s1 {Three\\par}\n}\n";
   for (size_t limit = 0; limit <= rtf.size(); limit += 7) {
     SCOPED_TRACE("fails after " + std::to_string(limit));
-    FailingInput failing(rtf, limit);
+    testing::FailingInput failing(rtf, limit);
     std::istream in(&failing);
     std::ostringstream doc, console;
     EXPECT_LE(Convert(in, doc, console), 3);

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "expected_preamble.h"
@@ -135,6 +136,21 @@ inline BinaryRun RunFoilsmith(const TempDir& dir, const std::string& input,
   std::filesystem::remove(out_path);
   return result;
 }
+
+// An input stream that gives `limit` bytes of `bytes` and then fails, as a
+// disk or a network share can.
+class FailingInput : public std::streambuf {
+ public:
+  FailingInput(const std::string& bytes, size_t limit) : bytes_(bytes.substr(0, limit)) {
+    setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+ private:
+  std::string bytes_;
+};
 
 }  // namespace foilsmith::testing
 
