@@ -33,6 +33,13 @@ class CharacterAppender {
   // As AppendCharacter.
   bool Append(char32_t c);
 
+  // A character that prints as itself, and not blank, was appended to the
+  // string at `base`, without the table: as Append would have written it.
+  void Placed(size_t base) {
+    base_ = base;
+    stacked_ = 0;
+  }
+
   // Something other than a character was appended to the string since
   // (markup): an accent after this has no character before it.
   void Break() { base_ = kNoBase; }

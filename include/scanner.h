@@ -43,6 +43,9 @@ void ScanParagraphs(std::istream& Infile, ConversionState& st,
 // its text read in the character set of its font among `fonts`.
 std::string TranslateParagraph(std::string_view newpar, const FontTable& fonts = FontTable());
 
+// As TranslateParagraph, appending the translation to `text`.
+void AppendParagraphText(std::string& text, std::string_view newpar, const FontTable& fonts);
+
 }  // namespace foilsmith
 
 #endif  // FOILSMITH_SCANNER_H_

@@ -70,6 +70,13 @@ TEST(EditClauseTest, ControlWordsWrappersAndDroppedDestinations) {
       {"\\field{\\*\\fldinst SYMBOL 97 \\\\s 12", "$\\alpha$"},
       {"\\field{\\*\\fldinst PAGE", ""},
       {"\\f1\\fs20 see \\field SYMBOL 103 x", "$\\gamma$"},
+      // "\field" anywhere makes the clause a field: in its text, after
+      // markup that is then not written, behind an escaped backslash, or
+      // beginning a longer control word. The letters alone do not.
+      {"\\b\\super x \\field SYMBOL 97 ", "$\\alpha$"},
+      {"\\f1\\fs20 C:\\\\field SYMBOL 98 ", "$\\beta$"},
+      {"\\f1\\fs20 x\\fieldx SYMBOL 97 y", "$\\alpha$"},
+      {"\\f1\\fs20 the field is \\fiel d", "the field is d"},
       // 8-bit bytes read as their escapes would; control bytes go.
       {"\\f1\\fs20 a\x80\xff\x7f"s + '\0' + "b", "a\\texteuro{}\\\"yb"},
   };

@@ -13,6 +13,16 @@ namespace {
 constexpr std::string_view kMark = "\\par";
 constexpr size_t kNpos = std::string::npos;
 
+// Appends `piece` to a line or paragraph that may grow long. Room is made
+// eight times over, up to the limit: the string is then copied a few times
+// at most while it grows, where doubling would copy it at every step, and
+// room that is never written costs no memory.
+void AppendGrowing(std::string& s, std::string_view piece, size_t limit) {
+  const size_t needed = s.size() + piece.size();
+  if (needed > s.capacity()) s.reserve(std::max(needed, std::min(limit, s.capacity() * 8)));
+  s.append(piece);
+}
+
 // Splits the input into lines, reading it in large blocks. A carriage
 // return before a line feed is not part of the line, so that files saved
 // on any platform convert alike. A line longer than `limit` ends the
@@ -33,7 +43,7 @@ class LineReader {
       const void* feed = std::memchr(start, '\n', left);
       const size_t length = feed ? static_cast<const char*>(feed) - start : left;
       if (line.size() + length > limit_) throw InputTooLong();
-      line.append(start, length);
+      AppendGrowing(line, std::string_view(start, length), limit_);
       next_ += length;
       if (feed) {
         ++next_;
@@ -75,6 +85,10 @@ bool FollowsOddBackslashes(std::string_view s, size_t p) {
 // The first `brace` at or after `from` that is RTF syntax: a brace behind
 // an odd run of backslashes is an escaped brace, part of the text.
 size_t FindBrace(std::string_view newpar, char brace, size_t from) {
+  // Clauses often follow each other at once ("}{"), or are empty.
+  if (from < newpar.size() && newpar[from] == brace && !FollowsOddBackslashes(newpar, from)) {
+    return from;
+  }
   for (size_t p = newpar.find(brace, from); p != kNpos; p = newpar.find(brace, p + 1)) {
     if (!FollowsOddBackslashes(newpar, p)) return p;
   }
@@ -90,7 +104,7 @@ size_t FindLineBreak(std::string_view newpar, size_t from) {
   constexpr std::string_view kLineBreak = "\\line";
   for (size_t p = newpar.find('l', std::max<size_t>(from + 1, 1)); p != kNpos;
        p = newpar.find('l', p + 1)) {
-    if (newpar.compare(p - 1, kLineBreak.size(), kLineBreak) == 0 &&
+    if (newpar[p - 1] == '\\' && newpar.substr(p + 1, 3) == kLineBreak.substr(2) &&
         FollowsOddBackslashes(newpar, p) &&
         (p + 4 >= newpar.size() || !IsAsciiLetter(newpar[p + 4]))) {
       return p - 1;
@@ -177,7 +191,7 @@ class Paragraph {
     held_ = true;
   }
 
-  void Join(std::string_view line) { newpar_.append(line); }
+  void Join(std::string_view line, size_t limit) { AppendGrowing(newpar_, line, limit); }
 
   bool held() const { return held_; }
   size_t size() const { return newpar_.size(); }
@@ -206,7 +220,9 @@ class Paragraph {
   void Convert() {
     held_ = false;
     RemoveLineBreaks(newpar_);
-    const std::string text = TranslateParagraph(newpar_, fonts_);
+    text_.clear();
+    AppendParagraphText(text_, newpar_, fonts_);
+    const std::string& text = text_;
     // A title paragraph begins its frame even when it is empty, so that its
     // bullets stay on a slide of their own. A stray line without "pard"
     // that gives no text (a line of braces) is no paragraph of the outline.
@@ -222,6 +238,7 @@ class Paragraph {
   const BeamerOutput& out_;
   const FontTable& fonts_;
   std::string newpar_;
+  std::string text_;  // the paragraph's translation; its room kept for the next
   size_t pard_ = kNpos;  // where the style search starts; npos: keep the style
   bool held_ = false;
 };
@@ -230,8 +247,15 @@ class Paragraph {
 
 std::string TranslateParagraph(std::string_view newpar, const FontTable& fonts) {
   std::string text;
-  // The translation is seldom longer than the paragraph: room for it once.
-  text.reserve(newpar.size());
+  AppendParagraphText(text, newpar, fonts);
+  return text;
+}
+
+void AppendParagraphText(std::string& text, std::string_view newpar, const FontTable& fonts) {
+  // The translation is seldom longer than twice the paragraph: room for it
+  // once, so that a long paragraph's text is not copied as it grows. Room
+  // that is never written costs no memory.
+  text.reserve(text.size() + 2 * newpar.size());
   ClauseContext context;
   context.fonts = &fonts;
   size_t curlyo = FindBrace(newpar, '{', 0);
@@ -251,7 +275,6 @@ std::string TranslateParagraph(std::string_view newpar, const FontTable& fonts) 
     AppendEditedClause(text, newpar.substr(curlyo + 1, curlyc - curlyo - 1), context);
     curlyo = FindBrace(newpar, '{', curlyc + 1);
   }
-  return text;
 }
 
 void ScanParagraphs(std::istream& Infile, ConversionState& st,
@@ -278,7 +301,7 @@ void ScanParagraphs(std::istream& Infile, ConversionState& st,
       paragraph.StartAt(Line, pard);
     } else if (paragraph.held()) {
       if (paragraph.size() + Line.size() > limit) throw InputTooLong();
-      paragraph.Join(Line);
+      paragraph.Join(Line, limit);
     } else if (IsBlankLine(Line)) {
       continue;
     } else {

@@ -1,15 +1,44 @@
 #include "translate.h"
 
+#include "rtftext.h"
+
 namespace foilsmith {
 namespace {
 
 using Pos = std::ptrdiff_t;  // a position in the clause; -1 when not found
+
+constexpr std::string_view kField = "\\field";
 
 // Finds `c` at or after `from`; a start of -1 (an earlier search that found
 // nothing) searches the whole clause.
 Pos Find(std::string_view s, char c, Pos from) {
   const size_t at = s.find(c, from < 0 ? 0 : static_cast<size_t>(from));
   return at == std::string_view::npos ? -1 : static_cast<Pos>(at);
+}
+
+// The first backslash or blank at or after `from`, or -1. Control words are
+// short: a loop finds the end of one sooner than a library search could
+// start.
+Pos FindBackslashOrBlank(std::string_view s, Pos from) {
+  for (size_t i = static_cast<size_t>(from); i < s.size(); ++i) {
+    if (s[i] == '\\' || s[i] == ' ') return static_cast<Pos>(i);
+  }
+  return -1;
+}
+
+// Whether "\field" stands anywhere in `s`.
+bool HoldsField(std::string_view s) {
+  for (size_t i = 0; i + kField.size() <= s.size(); ++i) {
+    if (s[i] == '\\' && s.substr(i, kField.size()) == kField) return true;
+  }
+  return false;
+}
+
+// A field clause gives the Symbol character its instruction names, if any.
+void AppendField(std::string& text, std::string_view clause, ClauseContext& context) {
+  const std::string character = symbol(clause);
+  context.symbol_written = !character.empty();
+  text += character;
 }
 
 // A clause whose first control word opens one of these destinations gives
@@ -36,6 +65,9 @@ constexpr Wrapper kScriptWrappers[] = {{"super", "\\textsuperscript{", "}"},
 // The wrapper for `word`, or one that adds nothing.
 template <size_t N>
 Wrapper Choose(const Wrapper (&wrappers)[N], std::string_view word) {
+  // Most control words here name a font or a size; only a few are as
+  // short as a wrapper's.
+  if (word.empty() || word.size() > 5) return {};
   for (const Wrapper& w : wrappers) {
     if (w.word == word) return w;
   }
@@ -47,9 +79,17 @@ Wrapper Choose(const Wrapper (&wrappers)[N], std::string_view word) {
 // The clause is read by position alone: the first control word ends at the
 // second backslash (or a blank before it), the second control word runs to
 // the next backslash or blank after that, and the text starts after the
-// first blank from the end of the first control word.
+// first blank from the end of the first control word. Without a backslash
+// after the first control word's blank, there is no first control word:
+// the second then runs from the start to the first backslash or blank.
+//
+// A clause that holds "\field" anywhere is a field. Most clauses are read
+// in one pass: the control words are found from the start, the text is
+// translated and checked for "\field" as it is read, and a field found in
+// it takes back what the text appended.
 void AppendEditedClause(std::string& text, std::string_view clause,
                         ClauseContext& context) {
+  if (clause.empty()) return;
   const Pos sl1 = Find(clause, '\\', 0);
   // Without a backslash there are no control words: all of it is text, in
   // the default font.
@@ -58,20 +98,26 @@ void AppendEditedClause(std::string& text, std::string_view clause,
     return;
   }
 
-  const bool field = clause.find("\\field") != std::string_view::npos;
-
-  Pos sl2 = Find(clause, '\\', sl1 + 1);
-  const Pos bl = Find(clause, ' ', sl1 + 1);
-  if (bl != -1 && bl < sl2) sl2 = bl;
-  Pos sl3 = Find(clause, '\\', sl2 + 1);
-  const Pos bl3 = Find(clause, ' ', sl2 + 1);
-  if (sl3 == -1 || (bl3 != -1 && bl3 < sl3)) sl3 = bl3;
-
-  std::string_view ss;
-  if (sl3 > sl2) ss = clause.substr(sl2 + 1, sl3 - sl2 - 1);
-  std::string_view fmt;
-  const Pos sl = sl2 - sl1 - 1;
-  if (sl > 0) fmt = clause.substr(sl1 + 1, sl);
+  Pos sl2 = FindBackslashOrBlank(clause, sl1 + 1);
+  if (sl2 >= 0 && clause[sl2] == ' ' && Find(clause, '\\', sl2 + 1) < 0) sl2 = -1;
+  std::string_view fmt;  // the first control word
+  std::string_view ss;   // the second control word
+  Pos blank;             // the blank before the text
+  if (sl2 >= 0) {
+    const Pos sl3 = FindBackslashOrBlank(clause, sl2 + 1);
+    if (sl3 >= 0) ss = clause.substr(sl2 + 1, sl3 - sl2 - 1);
+    if (sl2 - sl1 - 1 > 0) fmt = clause.substr(sl1 + 1, sl2 - sl1 - 1);
+    if (clause[sl2] == ' ') {
+      blank = sl2;
+    } else if (sl3 >= 0 && clause[sl3] == ' ') {
+      blank = sl3;
+    } else {
+      blank = sl3 < 0 ? -1 : Find(clause, ' ', sl3 + 1);
+    }
+  } else {
+    blank = Find(clause, ' ', 0);
+    ss = clause.substr(0, blank >= 0 && blank < sl1 ? blank : sl1);
+  }
 
   for (std::string_view dropped : kDroppedDestinations) {
     if (fmt == dropped) return;
@@ -83,24 +129,25 @@ void AppendEditedClause(std::string& text, std::string_view clause,
     context.symbol_written = false;
     if (written) return;
   }
-  if (field) {
-    const std::string character = symbol(clause);
-    context.symbol_written = !character.empty();
-    text += character;
+  const std::string_view body = blank < 0 ? clause : clause.substr(blank + 1);
+  if (blank >= 0 && HoldsField(clause.substr(0, blank))) {
+    AppendField(text, clause, context);
     return;
   }
-
-  const Pos blank = Find(clause, ' ', sl2);
-  const std::string_view body = blank == -1 ? clause : clause.substr(blank + 1);
 
   const Wrapper format = Choose(kFormatWrappers, fmt);
   const Wrapper script = Choose(kScriptWrappers, ss);
   const CharacterSet set =
       context.fonts ? ClauseCharacterSet(clause, *context.fonts) : CharacterSet::kUndeclared;
+  const size_t start = text.size();
   // Most clauses have no markup: nothing to append then.
   if (!script.open.empty()) text.append(script.open);
   if (!format.open.empty()) text.append(format.open);
-  AppendRtfText(text, body, set);
+  if (AppendRtfTextSeeingField(text, body, set)) {
+    text.resize(start);
+    AppendField(text, clause, context);
+    return;
+  }
   if (!format.close.empty()) text.append(format.close);
   if (!script.close.empty()) text.append(script.close);
 }

@@ -1,10 +1,15 @@
 #include "translate.h"
 
+#include "rtftext.h"
+
 #include <algorithm>
 #include <array>
 
 namespace foilsmith {
 namespace {
+
+// The letters of a field's control word.
+constexpr std::string_view kFieldWord = "field";
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -80,9 +85,12 @@ char32_t UnicodeEscape(long n) {
 // The text of one clause, read in its character set and written as LaTeX.
 class RtfTextReader {
  public:
-  RtfTextReader(std::string& out, CharacterSet set) : out_(out), chars_(out), set_(set) {}
+  RtfTextReader(std::string& out, CharacterSet set, bool stop_at_field)
+      : out_(out), chars_(out), set_(set), stop_at_field_(stop_at_field) {}
 
-  void Read(std::string_view text);
+  // Reads all of `text`; or, when asked to, stops where it shows
+  // "\\field" and returns true.
+  bool Read(std::string_view text);
 
  private:
   // A character named by a byte (an escape or a raw byte) in the clause's
@@ -103,6 +111,7 @@ class RtfTextReader {
   std::string& out_;
   CharacterAppender chars_;
   const CharacterSet set_;
+  const bool stop_at_field_;
   long uc_ = 1;    // characters a Unicode escape's fallback takes ("\ucN")
   long skip_ = 0;  // fallback characters still to drop
 };
@@ -121,22 +130,29 @@ void RtfTextReader::PlainRun(std::string_view run, bool has_special) {
     }
     return;
   }
-  // All but the last character at once; the last one through the table, so
-  // that an accent after the run finds it.
+  // The run goes at once, its LaTeX as the character table writes it; an
+  // accent after the run sits on its last character.
+  const char last = run.back();
+  const bool last_alone = last == '\t' || (kPlainBytes[static_cast<unsigned char>(last)] & kSpecial);
+  const std::string_view head = last_alone ? run.substr(0, run.size() - 1) : run;
   if (has_special) {
-    AppendSpecials(out_, run.substr(0, run.size() - 1));
+    AppendSpecials(out_, head);
   } else {
-    out_.append(run.data(), run.size() - 1);
+    out_.append(head);
   }
-  if (run.back() == '\t') {
+  if (last == '\t') {
     out_.push_back('\t');
     chars_.Break();
+  } else if (last_alone) {
+    chars_.Append(static_cast<unsigned char>(last));
+  } else if (last == ' ') {
+    chars_.Break();
   } else {
-    chars_.Append(static_cast<unsigned char>(run.back()));
+    chars_.Placed(out_.size() - 1);
   }
 }
 
-void RtfTextReader::Read(std::string_view text) {
+bool RtfTextReader::Read(std::string_view text) {
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
@@ -181,6 +197,7 @@ void RtfTextReader::Read(std::string_view text) {
     }
     if (IsAsciiLetter(next)) {
       const ControlWord word = ReadControlWord(text, i + 1);
+      if (stop_at_field_ && word.name.substr(0, kFieldWord.size()) == kFieldWord) return true;
       i = word.end;
       if (Skipped()) continue;
       if (word.name == "u" && word.has_value) {
@@ -195,6 +212,9 @@ void RtfTextReader::Read(std::string_view text) {
       }
       // Any other control word is RTF syntax, and goes.
       continue;
+    }
+    if (stop_at_field_ && next == '\\' && text.substr(i + 2, kFieldWord.size()) == kFieldWord) {
+      return true;
     }
     i += 2;
     if (Skipped()) continue;
@@ -217,6 +237,7 @@ void RtfTextReader::Read(std::string_view text) {
         break;  // no meaning here: dropped
     }
   }
+  return false;
 }
 
 }  // namespace
@@ -229,7 +250,11 @@ void RtfTextReader::Read(std::string_view text) {
 // dropped, so nothing of the outline reaches the document as a LaTeX
 // command.
 void AppendRtfText(std::string& out, std::string_view text, CharacterSet set) {
-  RtfTextReader(out, set).Read(text);
+  RtfTextReader(out, set, /*stop_at_field=*/false).Read(text);
+}
+
+bool AppendRtfTextSeeingField(std::string& out, std::string_view text, CharacterSet set) {
+  return RtfTextReader(out, set, /*stop_at_field=*/true).Read(text);
 }
 
 }  // namespace foilsmith

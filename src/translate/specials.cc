@@ -56,6 +56,10 @@ void AppendSpecials(std::string& out, std::string_view text) {
     const std::string_view latex = kSpecialTable[static_cast<unsigned char>(text[i])];
     if (latex.empty()) {
       *to++ = text[i];
+    } else if (latex.size() == 2) {  // most of them: a backslash and the character
+      to[0] = latex[0];
+      to[1] = latex[1];
+      to += 2;
     } else {
       to = std::copy(latex.begin(), latex.end(), to);
     }

@@ -1,6 +1,8 @@
 #include "writer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -67,11 +69,40 @@ constexpr int kIndentUnit = 3;
 constexpr int kFirstBulletLevel = 2;
 constexpr int kDeepestBulletLevel = 4;
 
-// The indent of a level: one unit per level below the title, none for the
-// title level and below.
-std::string Indent(int level) {
-  return level > 1 ? std::string(static_cast<size_t>(level - 1) * kIndentUnit, ' ')
-                   : std::string();
+// The lines a frame's opening or a bullet writes before its text, formatted
+// in place. At most three lists close or open on the way (the writer keeps
+// `lastlevel` within the deepest level), so they are short.
+class Lines {
+ public:
+  void Append(std::string_view text) {
+    std::copy(text.begin(), text.end(), end_);
+    end_ += text.size();
+  }
+  // The indent of a level: one unit per level below the title, none for
+  // the title level and below.
+  void AppendIndent(int level) {
+    if (level > 1) end_ = std::fill_n(end_, (level - 1) * kIndentUnit, ' ');
+  }
+  void AppendNumber(int n) { end_ = std::to_chars(end_, std::end(lines_), n).ptr; }
+  std::string_view view() const { return std::string_view(lines_, static_cast<size_t>(end_ - lines_)); }
+
+ private:
+  char lines_[256];
+  char* end_ = lines_;
+};
+
+// Writes the pieces of a line as one unformatted output: the stream is
+// checked once for them all, not once for each.
+void WritePieces(std::ostream& out, std::initializer_list<std::string_view> pieces) {
+  const std::ostream::sentry ready(out);
+  if (!ready) return;
+  for (const std::string_view piece : pieces) {
+    const auto size = static_cast<std::streamsize>(piece.size());
+    if (out.rdbuf()->sputn(piece.data(), size) != size) {
+      out.setstate(std::ios::badbit);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -96,20 +127,30 @@ void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
 void newframe(ConversionState& st, const BeamerOutput& out,
               std::string_view text) {
   ++st.frames;
-  out.Console << "Slide: " << st.frames << ' ' << text << '\n';
+  Lines slide;
+  slide.Append("Slide: ");
+  slide.AppendNumber(st.frames);
+  slide.Append(" ");
+  WritePieces(out.Console, {slide.view(), text, "\n"});
   if (out.live_console) out.Console.flush();
 
   // Innermost list first, each "\ei" with the indent of the list it closes.
-  for (int i = 2; i <= st.lastlevel; ++i) {
-    out.Outfile << Indent(st.lastlevel - i + 2) << "\\ei\n";
+  Lines lines;
+  const int last = std::min(st.lastlevel, kDeepestBulletLevel);
+  for (int i = 2; i <= last; ++i) {
+    lines.AppendIndent(last - i + 2);
+    lines.Append("\\ei\n");
   }
-  if (st.frameopen) out.Outfile << "\\end{frame}\n\n";
+  if (st.frameopen) lines.Append("\\end{frame}\n\n");
   st.frameopen = true;
   if ((st.frames - 1) % 10 == 0) {
     ++st.section;
-    out.Outfile << "\\section{" << st.section << "}\n";
+    lines.Append("\\section{");
+    lines.AppendNumber(st.section);
+    lines.Append("}\n");
   }
-  out.Outfile << "\\begin{frame}\n\\frametitle{" << text << "}\n\\pause\n";
+  lines.Append("\\begin{frame}\n\\frametitle{");
+  WritePieces(out.Outfile, {lines.view(), text, "}\n\\pause\n"});
   st.lastlevel = 1;
   out.Outfile.flush();
 }
@@ -119,19 +160,28 @@ void item(ConversionState& st, const BeamerOutput& out, int style,
   // A list item needs a frame around it.
   if (!st.frameopen) newframe(st, out, "");
   style = std::clamp(style, kFirstBulletLevel, kDeepestBulletLevel);
-  const std::string tab = Indent(style);
-  const std::string tab2 = Indent(st.lastlevel);
   // Going up, every "\ei" takes the indent of the deeper level left behind;
   // going down, every "\bi " takes the indent of the new level. A list
   // opened on the way down to a deeper one gets an item that shows nothing
   // and is there from the first overlay, so that it takes no uncovering
   // step: LaTeX wants an item before a nested list.
-  for (int i = style + 1; i <= st.lastlevel; ++i) out.Outfile << tab2 << "\\ei\n";
-  for (int i = st.lastlevel + 1; i <= style; ++i) {
-    out.Outfile << tab << "\\bi \n";
-    if (i < style) out.Outfile << tab << "\\item<1->[]\n";
+  Lines lines;
+  const int last = std::min(st.lastlevel, kDeepestBulletLevel);
+  for (int i = style + 1; i <= last; ++i) {
+    lines.AppendIndent(last);
+    lines.Append("\\ei\n");
   }
-  out.Outfile << tab << "\\item " << text << '\n';
+  for (int i = last + 1; i <= style; ++i) {
+    lines.AppendIndent(style);
+    lines.Append("\\bi \n");
+    if (i < style) {
+      lines.AppendIndent(style);
+      lines.Append("\\item<1->[]\n");
+    }
+  }
+  lines.AppendIndent(style);
+  lines.Append("\\item ");
+  WritePieces(out.Outfile, {lines.view(), text, "\n"});
   st.lastlevel = style;
   out.Outfile.flush();
 }
