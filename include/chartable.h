@@ -23,6 +23,8 @@ bool AppendCharacter(std::string& out, char32_t c);
 // becomes "?"; the return value is how many were replaced so.
 size_t AppendUtf8Text(std::string& out, std::string_view text);
 
+enum class CharacterSet;
+
 // Appends characters one at a time to a string, through the table, and
 // places each combining accent on the character appended before it (or on
 // an empty group when there is none, or only a space).
@@ -32,6 +34,10 @@ class CharacterAppender {
 
   // As AppendCharacter.
   bool Append(char32_t c);
+
+  // Appends the character that the byte `code` stands for in `set`, as
+  // Append(DecodeByte(set, code)) would; nothing for a byte without one.
+  void AppendByte(CharacterSet set, unsigned char code);
 
   // A character that prints as itself, and not blank, was appended to the
   // string at `base`, without the table: as Append would have written it.
@@ -57,7 +63,7 @@ class CharacterAppender {
 };
 
 // The character sets a font of an outline can declare.
-enum class CharacterSet {
+enum class CharacterSet : int {
   kUndeclared,  // no declaration: Greek where the classic Greek reading
                 // has a letter, Western otherwise
   kWestern,     // Windows Western, code page 1252

@@ -32,6 +32,9 @@ class InputFile : public std::streambuf {
  protected:
   int_type underflow() override;
   std::streamsize xsgetn(char* s, std::streamsize n) override;
+  // What is left of a regular file, as its size said when it was opened;
+  // 0 (not known) for anything else.
+  std::streamsize showmanyc() override;
 
  private:
   // Reads up to `n` bytes into `s`, retrying interrupted calls; 0 at the
@@ -41,6 +44,7 @@ class InputFile : public std::streambuf {
   int fd_ = -1;
   int error_ = 0;
   std::unique_ptr<char[]> buffer_;
+  std::streamsize unread_ = 0;  // of a regular file's size, not yet read
 };
 
 // Writes to a file descriptor through its own buffer, one system call per

@@ -299,6 +299,26 @@ TEST(ByteTablesTest, EveryCharacterOfEveryByteHasARow) {
   }
 }
 
+// A byte appended as a byte writes what its character would, and an accent
+// after it sits where it would: on it, or alone after a blank.
+TEST(ByteTablesTest, AByteAppendsAsItsCharacter) {
+  for (CharacterSet set : {CharacterSet::kUndeclared, CharacterSet::kWestern, CharacterSet::kGreek,
+                           CharacterSet::kSymbol}) {
+    for (unsigned code = 0; code < 256; ++code) {
+      const auto byte = static_cast<unsigned char>(code);
+      std::string by_byte = "x";
+      CharacterAppender bytes(by_byte);
+      bytes.AppendByte(set, byte);
+      bytes.Append(0x0301);  // combining acute accent
+      std::string by_character = "x";
+      CharacterAppender characters(by_character);
+      if (const char32_t c = DecodeByte(set, byte); c != 0) characters.Append(c);
+      characters.Append(0x0301);
+      EXPECT_EQ(by_byte, by_character) << static_cast<int>(set) << " " << std::hex << code;
+    }
+  }
+}
+
 // The Symbol font's layout is the published one, code by code: every code
 // listed has its character, every other code has none.
 TEST(ByteTablesTest, SymbolFontMatchesItsPublishedLayout) {

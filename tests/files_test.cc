@@ -60,6 +60,28 @@ TEST(InputFileTest, ReadsEveryByteInAnyPieces) {
   }
 }
 
+// A regular file tells how much of it is left, so that a long line can be
+// given its room at once; a pipe or device does not know.
+TEST(InputFileTest, TellsWhatIsLeftOfARegularFile) {
+  TempDir dir;
+  WriteFile(dir / "in.rtf", std::string(200000, 'x'));
+  InputFile file;
+  ASSERT_TRUE(file.Open(dir / "in.rtf"));
+  std::istream in(&file);
+  EXPECT_EQ(file.in_avail(), 200000);
+  std::string part(70000, '\0');
+  in.read(part.data(), 70000);
+  EXPECT_EQ(file.in_avail(), 130000);
+  in.read(part.data(), 70000);
+  in.read(part.data(), 70000);
+  EXPECT_EQ(in.gcount(), 60000);
+  EXPECT_LE(file.in_avail(), 0);
+
+  InputFile device;
+  ASSERT_TRUE(device.Open("/dev/zero"));
+  EXPECT_EQ(device.in_avail(), 0);
+}
+
 TEST(InputFileTest, NamesThatCannotBeOpened) {
   TempDir dir;
   fs::create_directory(dir / "deck.rtf");

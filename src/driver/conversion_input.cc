@@ -24,6 +24,9 @@ class ConversionInput::Replay : public std::streambuf {
     return traits_type::to_int_type(*gptr());
   }
 
+  // What the stream underneath says it has left.
+  std::streamsize showmanyc() override { return rest_->in_avail(); }
+
   std::streamsize xsgetn(char* s, std::streamsize n) override {
     std::streamsize done = std::min<std::streamsize>(n, egptr() - gptr());
     std::copy(gptr(), gptr() + done, s);

@@ -192,6 +192,7 @@ bool InputFile::Open(const std::string& name) {
     error_ = EISDIR;
     return false;
   }
+  if ((st.st_mode & S_IFMT) == S_IFREG) unread_ = static_cast<std::streamsize>(st.st_size);
   return true;
 }
 
@@ -199,7 +200,10 @@ size_t InputFile::ReadSome(char* s, size_t n) {
   if (fd_ < 0 || error_ != 0) return 0;
   for (;;) {
     const auto got = ReadFd(fd_, s, n);
-    if (got >= 0) return static_cast<size_t>(got);
+    if (got >= 0) {
+      unread_ = std::max<std::streamsize>(unread_ - got, 0);
+      return static_cast<size_t>(got);
+    }
     if (errno != EINTR) {
       error_ = errno;
       return 0;
@@ -215,6 +219,8 @@ InputFile::int_type InputFile::underflow() {
 }
 
 // Large requests go straight from the file into the caller's memory.
+std::streamsize InputFile::showmanyc() { return error_ == 0 ? unread_ : 0; }
+
 std::streamsize InputFile::xsgetn(char* s, std::streamsize n) {
   size_t wanted = static_cast<size_t>(n);
   size_t done = std::min(wanted, static_cast<size_t>(egptr() - gptr()));

@@ -1,8 +1,13 @@
 #include "scanner.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "translate.h"
 #include "writer.h"
@@ -13,13 +18,33 @@ namespace {
 constexpr std::string_view kMark = "\\par";
 constexpr size_t kNpos = std::string::npos;
 
+// Makes room for `size` characters in `s`. Room of many megabytes is asked
+// for in huge pages where the system offers them: the room is new memory,
+// and filling it would otherwise cost a page fault every 4 KiB, which on
+// some machines is most of the time a long paragraph takes.
+void Reserve(std::string& s, size_t size) {
+  if (size <= s.capacity()) return;
+  s.reserve(size);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  constexpr uintptr_t kPage = 4096;
+  if (s.capacity() < kHugePage) return;
+  // The pages the room lies on; the system puts huge pages where whole
+  // ones fit.
+  const auto begin = reinterpret_cast<uintptr_t>(s.data()) & ~(kPage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(s.data()) + s.capacity()) & ~(kPage - 1);
+  // Only a hint: without huge pages the room works the same.
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
 // Appends `piece` to a line or paragraph that may grow long. Room is made
 // eight times over, up to the limit: the string is then copied a few times
 // at most while it grows, where doubling would copy it at every step, and
 // room that is never written costs no memory.
 void AppendGrowing(std::string& s, std::string_view piece, size_t limit) {
   const size_t needed = s.size() + piece.size();
-  if (needed > s.capacity()) s.reserve(std::max(needed, std::min(limit, s.capacity() * 8)));
+  if (needed > s.capacity()) Reserve(s, std::max(needed, std::min(limit, s.capacity() * 8)));
   s.append(piece);
 }
 
@@ -35,6 +60,7 @@ class LineReader {
   bool ReadLine(std::string& line) {
     line.clear();
     bool any = false;
+    bool sized = false;  // room made for a long line
     for (;;) {
       if (next_ == end_ && !Refill()) break;
       any = true;
@@ -43,6 +69,10 @@ class LineReader {
       const void* feed = std::memchr(start, '\n', left);
       const size_t length = feed ? static_cast<const char*>(feed) - start : left;
       if (line.size() + length > limit_) throw InputTooLong();
+      if (!feed && !sized && line.size() >= kBlock) {
+        ReserveForLongLine(line, length);
+        sized = true;
+      }
       AppendGrowing(line, std::string_view(start, length), limit_);
       next_ += length;
       if (feed) {
@@ -56,6 +86,15 @@ class LineReader {
 
  private:
   static constexpr size_t kBlock = size_t{64} * 1024;
+
+  // A line longer than a block may run to the end of the input: room for
+  // what the input says is left, at most the limit, so that a long line is
+  // not copied as it grows.
+  void ReserveForLongLine(std::string& line, size_t next_part) {
+    const std::streamsize left = in_.rdbuf()->in_avail();
+    if (left <= 0) return;
+    Reserve(line, std::min(limit_, line.size() + next_part + static_cast<size_t>(left)));
+  }
 
   bool Refill() {
     if (!in_) return false;
@@ -255,7 +294,7 @@ void AppendParagraphText(std::string& text, std::string_view newpar, const FontT
   // The translation is seldom longer than twice the paragraph: room for it
   // once, so that a long paragraph's text is not copied as it grows. Room
   // that is never written costs no memory.
-  text.reserve(text.size() + 2 * newpar.size());
+  Reserve(text, text.size() + 2 * newpar.size());
   ClauseContext context;
   context.fonts = &fonts;
   size_t curlyo = FindBrace(newpar, '{', 0);

@@ -204,7 +204,59 @@ char32_t ReadUtf8(std::string_view text, size_t& i) {
   return c;
 }
 
+bool IsAccent(char32_t c) { return FindRow(kAccents, c) != nullptr; }
+
+// What each byte of a character set writes, looked up once for all bytes:
+// the LaTeX of the character it stands for. A byte whose character is an
+// accent, or has no row, takes the whole way through Append.
+struct ByteLatex {
+  std::string_view latex;  // empty: no character
+  bool blank = false;      // prints no mark an accent could sit on
+  bool through_append = false;
+};
+
+using ByteLatexTable = std::array<ByteLatex, 256>;
+
+ByteLatexTable MakeByteLatexTable(CharacterSet set) {
+  ByteLatexTable table;
+  for (unsigned code = 0; code < 256; ++code) {
+    const char32_t c = DecodeByte(set, static_cast<unsigned char>(code));
+    if (c == 0) continue;
+    const CharacterRow* row = FindCharacter(c);
+    if (row == nullptr || IsAccent(c)) {
+      table[code].through_append = true;
+      continue;
+    }
+    table[code].latex = row->latex;
+    table[code].blank = IsBlankOrInvisible(c);
+  }
+  return table;
+}
+
+const ByteLatexTable& ByteLatexFor(CharacterSet set) {
+  static const ByteLatexTable tables[] = {
+      MakeByteLatexTable(CharacterSet::kUndeclared), MakeByteLatexTable(CharacterSet::kWestern),
+      MakeByteLatexTable(CharacterSet::kGreek), MakeByteLatexTable(CharacterSet::kSymbol)};
+  return tables[static_cast<int>(set)];
+}
+
 }  // namespace
+
+void CharacterAppender::AppendByte(CharacterSet set, unsigned char code) {
+  const ByteLatex& byte = ByteLatexFor(set)[code];
+  if (byte.through_append) {
+    Append(DecodeByte(set, code));
+    return;
+  }
+  if (byte.latex.empty()) return;
+  base_ = byte.blank ? kNoBase : out_.size();
+  stacked_ = 0;
+  if (byte.latex.size() == 1) {
+    out_.push_back(byte.latex[0]);
+  } else {
+    out_.append(byte.latex);
+  }
+}
 
 bool CharacterAppender::Append(char32_t c) {
   // Every accent is a combining character, far above the common ones.

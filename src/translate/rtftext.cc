@@ -95,10 +95,7 @@ class RtfTextReader {
  private:
   // A character named by a byte (an escape or a raw byte) in the clause's
   // character set; a code without a character gives nothing.
-  void Byte(unsigned char code) {
-    const char32_t c = DecodeByte(set_, code);
-    if (c != 0) chars_.Append(c);
-  }
+  void Byte(unsigned char code) { chars_.AppendByte(set_, code); }
   void PlainRun(std::string_view run, bool has_special);
   // True when the character read now is part of a Unicode escape's
   // fallback, and is dropped.
