@@ -1,14 +1,10 @@
 #include "scanner.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
+#include "room.h"
 #include "translate.h"
 #include "writer.h"
 
@@ -17,26 +13,6 @@ namespace {
 
 constexpr std::string_view kMark = "\\par";
 constexpr size_t kNpos = std::string::npos;
-
-// Makes room for `size` characters in `s`. Room of many megabytes is asked
-// for in huge pages where the system offers them: the room is new memory,
-// and filling it would otherwise cost a page fault every 4 KiB, which on
-// some machines is most of the time a long paragraph takes.
-void Reserve(std::string& s, size_t size) {
-  if (size <= s.capacity()) return;
-  s.reserve(size);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
-  constexpr uintptr_t kPage = 4096;
-  if (s.capacity() < kHugePage) return;
-  // The pages the room lies on; the system puts huge pages where whole
-  // ones fit.
-  const auto begin = reinterpret_cast<uintptr_t>(s.data()) & ~(kPage - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(s.data()) + s.capacity()) & ~(kPage - 1);
-  // Only a hint: without huge pages the room works the same.
-  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
 
 // Appends `piece` to a line or paragraph that may grow long. Room is made
 // eight times over, up to the limit: the string is then copied a few times

@@ -53,25 +53,23 @@ constexpr std::string_view kFieldResult = "fldrslt";
 // Text-mode commands all of them, so that a script can hold italic,
 // accents and anything else a text can.
 struct Wrapper {
-  std::string_view word, open, close;
+  std::string_view open, close;
 };
 
-// Chosen by the first control word.
-constexpr Wrapper kFormatWrappers[] = {{"b", "\\textbf{", "}"}, {"i", "\\emph{", "}"}};
-// Chosen by the second control word.
-constexpr Wrapper kScriptWrappers[] = {{"super", "\\textsuperscript{", "}"},
-                                       {"sub", "\\textsubscript{", "}"}};
+constexpr Wrapper kNoWrapper = {"", ""};
 
-// The wrapper for `word`, or one that adds nothing.
-template <size_t N>
-Wrapper Choose(const Wrapper (&wrappers)[N], std::string_view word) {
-  // Most control words here name a font or a size; only a few are as
-  // short as a wrapper's.
-  if (word.empty() || word.size() > 5) return {};
-  for (const Wrapper& w : wrappers) {
-    if (w.word == word) return w;
-  }
-  return {};
+// Chosen by the first control word: "b" or "i".
+Wrapper FormatWrapper(std::string_view word) {
+  if (word == "b") return {"\\textbf{", "}"};
+  if (word == "i") return {"\\emph{", "}"};
+  return kNoWrapper;
+}
+
+// Chosen by the second control word: "super" or "sub".
+Wrapper ScriptWrapper(std::string_view word) {
+  if (word == "super") return {"\\textsuperscript{", "}"};
+  if (word == "sub") return {"\\textsubscript{", "}"};
+  return kNoWrapper;
 }
 
 }  // namespace
@@ -135,8 +133,8 @@ void AppendEditedClause(std::string& text, std::string_view clause,
     return;
   }
 
-  const Wrapper format = Choose(kFormatWrappers, fmt);
-  const Wrapper script = Choose(kScriptWrappers, ss);
+  const Wrapper format = FormatWrapper(fmt);
+  const Wrapper script = ScriptWrapper(ss);
   const CharacterSet set =
       context.fonts ? ClauseCharacterSet(clause, *context.fonts) : CharacterSet::kUndeclared;
   const size_t start = text.size();
