@@ -63,7 +63,7 @@ class CharacterAppender {
 };
 
 // The character sets a font of an outline can declare.
-enum class CharacterSet : int {
+enum class CharacterSet {
   kUndeclared,  // no declaration: Greek where the classic Greek reading
                 // has a letter, Western otherwise
   kWestern,     // Windows Western, code page 1252

@@ -237,15 +237,14 @@ class Paragraph {
     RemoveLineBreaks(newpar_);
     text_.clear();
     AppendParagraphText(text_, newpar_, fonts_);
-    const std::string& text = text_;
     // A title paragraph begins its frame even when it is empty, so that its
     // bullets stay on a slide of their own. A stray line without "pard"
     // that gives no text (a line of braces) is no paragraph of the outline.
-    if (text.empty() && (st_.style != 1 || pard_ == kNpos)) return;
+    if (text_.empty() && (st_.style != 1 || pard_ == kNpos)) return;
     if (st_.style == 1) {
-      newframe(st_, out_, text);
+      newframe(st_, out_, text_);
     } else {
-      item(st_, out_, st_.style, text);
+      item(st_, out_, st_.style, text_);
     }
   }
 

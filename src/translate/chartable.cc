@@ -234,6 +234,7 @@ ByteLatexTable MakeByteLatexTable(CharacterSet set) {
 }
 
 const ByteLatexTable& ByteLatexFor(CharacterSet set) {
+  // In the order of the sets' declaration.
   static const ByteLatexTable tables[] = {
       MakeByteLatexTable(CharacterSet::kUndeclared), MakeByteLatexTable(CharacterSet::kWestern),
       MakeByteLatexTable(CharacterSet::kGreek), MakeByteLatexTable(CharacterSet::kSymbol)};

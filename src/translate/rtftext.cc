@@ -89,7 +89,7 @@ class RtfTextReader {
       : out_(out), chars_(out), set_(set), stop_at_field_(stop_at_field) {}
 
   // Reads all of `text`; or, when asked to, stops where it shows
-  // "\\field" and returns true.
+  // "\field" and returns true.
   bool Read(std::string_view text);
 
  private:
@@ -157,15 +157,6 @@ bool RtfTextReader::Read(std::string_view text) {
     if (IsPlain(text[i])) {
       size_t end = i;
       unsigned char seen = 0;
-      // Four at a time while all four are plain, then one at a time.
-      for (; end + 4 <= n; end += 4) {
-        const unsigned char k0 = kPlainBytes[static_cast<unsigned char>(text[end])];
-        const unsigned char k1 = kPlainBytes[static_cast<unsigned char>(text[end + 1])];
-        const unsigned char k2 = kPlainBytes[static_cast<unsigned char>(text[end + 2])];
-        const unsigned char k3 = kPlainBytes[static_cast<unsigned char>(text[end + 3])];
-        if (!(k0 && k1 && k2 && k3)) break;
-        seen |= k0 | k1 | k2 | k3;
-      }
       for (unsigned char kind; end < n && (kind = kPlainBytes[static_cast<unsigned char>(text[end])]);
            ++end) {
         seen |= kind;
