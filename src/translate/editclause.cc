@@ -88,7 +88,8 @@ Wrapper ScriptWrapper(std::string_view word) {
 void AppendEditedClause(std::string& text, std::string_view clause,
                         ClauseContext& context) {
   if (clause.empty()) return;
-  const Pos sl1 = Find(clause, '\\', 0);
+  // Most clauses begin with their first control word.
+  const Pos sl1 = clause[0] == '\\' ? 0 : Find(clause, '\\', 0);
   // Without a backslash there are no control words: all of it is text, in
   // the default font.
   if (sl1 < 0) {
@@ -96,7 +97,8 @@ void AppendEditedClause(std::string& text, std::string_view clause,
     return;
   }
 
-  Pos sl2 = FindBackslashOrBlank(clause, sl1 + 1);
+  const Pos after_first = FindBackslashOrBlank(clause, sl1 + 1);
+  Pos sl2 = after_first;
   if (sl2 >= 0 && clause[sl2] == ' ' && Find(clause, '\\', sl2 + 1) < 0) sl2 = -1;
   std::string_view fmt;  // the first control word
   std::string_view ss;   // the second control word
@@ -113,7 +115,9 @@ void AppendEditedClause(std::string& text, std::string_view clause,
       blank = sl3 < 0 ? -1 : Find(clause, ' ', sl3 + 1);
     }
   } else {
-    blank = Find(clause, ' ', 0);
+    // From a backslash at the start, the blank found after it is the first.
+    const bool first_blank_found = sl1 == 0 && after_first >= 0 && clause[after_first] == ' ';
+    blank = first_blank_found ? after_first : Find(clause, ' ', 0);
     ss = clause.substr(0, blank >= 0 && blank < sl1 ? blank : sl1);
   }
 
