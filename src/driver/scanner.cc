@@ -12,6 +12,7 @@ namespace foilsmith {
 namespace {
 
 constexpr std::string_view kMark = "\\par";
+constexpr std::string_view kPard = "pard";
 constexpr size_t kNpos = std::string::npos;
 
 // Appends `piece` to a line or paragraph that may grow long. Room is made
@@ -309,8 +310,8 @@ void ScanParagraphs(std::istream& Infile, ConversionState& st,
 
   Paragraph paragraph(st, out, fonts.table());
   do {
-    if (Line == "}") break;
-    const size_t pard = Line.find("pard");
+    if (Line.size() == 1 && Line[0] == '}') break;
+    const size_t pard = std::string_view(Line).find(kPard);
     if (pard != kNpos) {
       paragraph.StartAt(Line, pard);
     } else if (paragraph.held()) {
