@@ -72,6 +72,10 @@ def main():
     print("Input: %s, %.1f MB; %s; output %.1f MB"
           % (name, megabytes, summary, os.path.getsize(converted) / 2**20))
     print("%d rounds, each program once per round, alternating\n" % rounds)
+    print("%-12s %14s %14s %14s" % ("round", "conversion s", "baseline s", "ratio"))
+    for r, (c, b) in enumerate(zip(runs["conversion"], runs["baseline"]), 1):
+        print("%-12d %14.3f %14.3f %14.2f" % (r, c[0], b[0], c[0] / b[0]))
+    print()
     print("%-12s %14s %14s %14s" % ("", "wall s (med)", "MB/s (med)", "peak RSS MB"))
     for label in ("conversion", "baseline"):
         walls = [w for w, _, _ in runs[label]]
