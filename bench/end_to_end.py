@@ -59,6 +59,12 @@ def main():
     def copy():
         return timed([baseline, outline, copied], work, "", os.devnull)
 
+    # Both programs run on one processor, the last this script may use (the
+    # first tends to take the machine's interrupts), so that a round
+    # compares them under the same conditions.
+    if hasattr(os, "sched_setaffinity"):
+        os.sched_setaffinity(0, {max(os.sched_getaffinity(0))})
+
     runs = {"conversion": [], "baseline": []}
     for r in range(rounds):
         order = [("conversion", convert), ("baseline", copy)]
