@@ -27,17 +27,10 @@ cmake --build "$build" -j2 --target foilsmith foilsmith_benchmark foilsmith_copi
 work="$(mktemp -d /tmp/foilsmith-bench.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
-# The measurements run on one processor, the last this script may use (the
-# first tends to take the machine's interrupts).
-pin=()
-if command -v taskset > /dev/null; then
-  pin=(taskset -c "$(taskset -pc $$ | sed 's/.*[,-]//')")
-fi
-
 echo "== Shapes"
 # Repetitions in random order, so that a burst of load from elsewhere on
 # the machine spreads over all the figures instead of spoiling one.
-"${pin[@]}" "$build/bench/foilsmith_benchmark" --benchmark_repetitions=5 \
+"$build/bench/foilsmith_benchmark" --benchmark_repetitions=5 \
   --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$work/shapes.json" --benchmark_out_format=json \
