@@ -1,0 +1,78 @@
+// What a presentation says, as plain data: slides with a title and a body
+// of paragraphs, each paragraph a sequence of runs of UTF-8 text with
+// their format. Readers build it; the LaTeX writer reads it. It holds no
+// LaTeX, no RTF and no XML, and it knows nothing of files.
+#ifndef FOILSMITH_MODEL_PRESENTATION_H_
+#define FOILSMITH_MODEL_PRESENTATION_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace foilsmith::model {
+
+enum class Script : unsigned char { kNone, kSuper, kSub };
+
+// The character formatting a run keeps.
+struct Format {
+  bool bold = false;
+  bool italic = false;
+  Script script = Script::kNone;
+
+  bool operator==(const Format& o) const {
+    return bold == o.bold && italic == o.italic && script == o.script;
+  }
+  bool operator!=(const Format& o) const { return !(*this == o); }
+};
+
+// One piece of a paragraph: text in one format, a line break, or a tab.
+// Runs are kept as the reader gives them: two runs of the same format
+// next to each other stay two runs.
+struct Run {
+  enum class Kind : unsigned char { kText, kLineBreak, kTab };
+  Kind kind = Kind::kText;
+  Format format;
+  std::string text;  // UTF-8, for kText only
+};
+
+// A paragraph at an outline level. Level 1 is the outermost list under a
+// title, 2 the list inside it, and so on, as deep as the input has it;
+// the writer decides how deep a list can go.
+struct Paragraph {
+  int level = 1;
+  std::vector<Run> runs;
+
+  bool empty() const { return runs.empty(); }
+  // Empties the paragraph and keeps its room, so that a reader can fill
+  // it again for the next one without allocating.
+  void Clear() {
+    level = 1;
+    runs.clear();
+  }
+};
+
+// One visible slide. (Next: notes, tables, pictures, math.)
+struct Slide {
+  int number = 0;   // position in the presentation, hidden slides counted
+  Paragraph title;  // several title paragraphs joined by line breaks
+  std::vector<Paragraph> body;
+};
+
+// The visible slides of a presentation, in presentation order.
+struct Presentation {
+  std::vector<Slide> slides;
+};
+
+// Where a reader that streams (the RTF outline, one paragraph at a time)
+// hands what it reads: a title paragraph begins a slide, a body paragraph
+// joins the slide begun last.
+class OutlineSink {
+ public:
+  virtual ~OutlineSink() = default;
+  virtual void Title(const Paragraph& title) = 0;
+  virtual void Body(const Paragraph& paragraph) = 0;
+};
+
+}  // namespace foilsmith::model
+
+#endif  // FOILSMITH_MODEL_PRESENTATION_H_
