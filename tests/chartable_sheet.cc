@@ -15,7 +15,7 @@ namespace {
 
 constexpr char32_t kCodes[] = {
 #define CHAR(code, latex) code,
-#include "../src/translate/characters.def"
+#include "../src/latex/characters.def"
 #undef CHAR
 };
 
