@@ -14,7 +14,7 @@
 #include <string>
 
 #include "outline_shapes.h"
-#include "run.h"
+#include "convert/run.h"
 
 namespace foilsmith::bench {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "chartable.h"
-#include "run.h"
+#include "convert/run.h"
 #include "expected_preamble.h"
 
 namespace {

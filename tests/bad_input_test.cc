@@ -19,7 +19,7 @@
 #include <streambuf>
 #include <string>
 
-#include "run.h"
+#include "convert/run.h"
 #include "test_support.h"
 
 namespace foilsmith {

@@ -2,7 +2,7 @@
 // batches, standard input and output, title data and failures, run in
 // memory through RunCommandLine and, where pipes and the process's own
 // streams matter, through the real binary.
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "options.h"
+#include "cli/options.h"
 #include "test_support.h"
 
 namespace foilsmith {

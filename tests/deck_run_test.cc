@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "cli/command_line.h"
 #include "test_support.h"
 
 namespace foilsmith {

@@ -1,6 +1,7 @@
 // The file layer on its own: the input read in blocks with its errors kept,
 // and the document that appears whole or not at all.
-#include "files.h"
+#include "io/input_file.h"
+#include "io/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "run.h"
+#include "cli/dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "io/file_names.h"
 #include "test_support.h"
 
 namespace foilsmith {

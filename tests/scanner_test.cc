@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fonttable.h"
-#include "run.h"
+#include "convert/run.h"
 #include "test_support.h"
 
 namespace foilsmith {

@@ -1,43 +1,25 @@
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <string>
 
-#include "run.h"
-#include "translate.h"
-#include "writer.h"
+#include "cli/console.h"
+#include "cli/failure_text.h"
+#include "convert/run.h"
+#include "io/file_names.h"
 
 namespace foilsmith {
 namespace {
 
-const char* Verb(FileResult::Step step) {
-  switch (step) {
-    case FileResult::Step::kOpen:
-      return "open";
-    case FileResult::Step::kRead:
-      return "read";
-    default:
-      return "write";
-  }
-}
-
 // The title data typed on the command line, as LaTeX text. A character
 // without a LaTeX form becomes "?" and is reported.
 TitleData LatexTitleData(const Options& options, std::ostream& err) {
-  TitleData latex;
-  const std::pair<const std::optional<std::string>*, std::optional<std::string>*> fields[] = {
-      {&options.title, &latex.title},
-      {&options.author, &latex.author},
-      {&options.institute, &latex.institute},
-      {&options.date, &latex.date},
-  };
+  const TitleData typed{options.title, options.author, options.institute, options.date};
+  size_t replaced[4];
+  const TitleData latex = TitleDataFromText(typed, replaced);
   const char* names[] = {"--title", "--author", "--institute", "--date"};
-  for (size_t i = 0; i < std::size(fields); ++i) {
-    const auto& [typed, text] = fields[i];
-    if (!typed->has_value()) continue;
-    text->emplace();
-    const size_t replaced = AppendPlainText(**text, **typed);
-    if (replaced > 0) {
-      err << "foilsmith: " << names[i] << ": " << replaced
+  for (size_t i = 0; i < std::size(names); ++i) {
+    if (replaced[i] > 0) {
+      err << "foilsmith: " << names[i] << ": " << replaced[i]
           << " character(s) without a LaTeX form written as '?'\n";
     }
   }
@@ -81,11 +63,8 @@ int ConvertFiles(const Options& options, const StandardStreams& io) {
     for (const std::string& note : result.notes) {
       io.err << "foilsmith: " << job.input << ": " << note << '\n';
     }
-    if (result.failed == FileResult::Step::kDeck) {
-      console.flush();
-      io.err << "foilsmith: " << result.reason << '\n' << std::flush;
-      status = 1;
-    } else if (result.failed == FileResult::Step::kNone) {
+    const Status& failure = result.status;
+    if (failure.ok()) {
       console << '\n' << result.frames << " slides converted to frames\n";
       if (job.output_stream != nullptr) {
         console << "Written to standard output\n";
@@ -93,10 +72,14 @@ int ConvertFiles(const Options& options, const StandardStreams& io) {
         console << "Written to file: " << job.output << '\n';
       }
       console.flush();
+    } else if (IsDeckFailure(failure.kind())) {
+      console.flush();
+      io.err << "foilsmith: " << DeckFailureText(failure) << '\n' << std::flush;
+      status = 1;
     } else {
       console.flush();
-      io.err << "foilsmith: " << result.file << ": cannot " << Verb(result.failed) << ": "
-             << result.reason << '\n'
+      io.err << "foilsmith: " << failure.file() << ": cannot " << FailureVerb(failure.kind())
+             << ": " << failure.detail() << '\n'
              << std::flush;
       status = 1;
     }

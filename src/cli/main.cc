@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "files.h"
-#include "run.h"
+#include "cli/command_line.h"
+#include "cli/console.h"
+#include "cli/dialogue.h"
+#include "io/fd_writer.h"
+#include "io/file_names.h"
+#include "io/input_file.h"
 
 namespace {
 
@@ -24,7 +27,12 @@ int Main(int argc, char* argv[]) {
   if (argc <= 1) {
     return foilsmith::run(std::cin, out, foilsmith::WaitForKey, foilsmith::StdoutIsTerminal());
   }
-  const foilsmith::StandardStreams io{std::cin,
+  // A document read from standard input comes through the file layer too,
+  // which keeps the reason a read fails.
+  foilsmith::InputFile in_buffer;
+  in_buffer.Adopt(0, "standard input");
+  std::istream in(&in_buffer);
+  const foilsmith::StandardStreams io{in,
                                       out,
                                       err,
                                       foilsmith::StdoutIsTerminal(),

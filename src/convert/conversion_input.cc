@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "run.h"
+#include "convert/run.h"
 
 namespace foilsmith {
 

@@ -1,30 +1,109 @@
-#include "run.h"
+#include "convert/run.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
+#include <iterator>
+#include <optional>
+#include <utility>
 
 #include "conversion_input.h"
 #include "conversion_state.h"
-#include "files.h"
+#include "io/error_status.h"
+#include "io/fd_writer.h"
+#include "io/input_file.h"
+#include "io/output_file.h"
+#include "io/same_file.h"
 #include "scanner.h"
-#include "writer.h"
+#include "translate.h"
 
 namespace foilsmith {
 namespace {
 
-// The system's words for an error number; a failed stream that left no
-// number behind is reported as an input/output error.
-std::string Reason(int error) { return std::strerror(error != 0 ? error : EIO); }
+// The error number that the file layer's own stream buffers took at the
+// failing call; 0 for any other stream, whose failure then reads as an
+// input/output error.
+int RecordedError(const std::ios& stream) {
+  const std::streambuf* buffer = stream.rdbuf();
+  if (const auto* file = dynamic_cast<const InputFile*>(buffer)) return file->error();
+  if (const auto* writer = dynamic_cast<const FdWriter*>(buffer)) return writer->error();
+  return 0;
+}
 
-FileResult Failed(FileResult::Step step, const std::string& file, std::string reason,
-                  int frames = 0) {
-  FileResult r;
-  r.failed = step;
-  r.file = file;
-  r.reason = std::move(reason);
-  r.frames = frames;
-  return r;
+// Where the document goes: a file that takes the output's name only once
+// it is complete, or the job's own stream.
+struct Output {
+  OutputFile file;
+  std::ostream created{&file};
+  std::ostream* stream = &created;
+  bool is_input = false;  // the output name reaches the input: left unopened
+};
+
+// The input ready to be read from its first byte: the named file opened
+// (kOpen, a directory included), or the job's stream tried (kRead when it
+// fails at once). A file is read as bytes, in large blocks: line ends are
+// handled by the scanner the same on every platform.
+Status OpenInput(const FileJob& job, InputFile& file, std::istream& in) {
+  if (job.input_stream == nullptr) return file.Open(job.input) ? Status::Ok() : file.status();
+  in.peek();
+  const int error = RecordedError(in);
+  if (in.bad() || error != 0) return ErrorStatus(Status::Kind::kRead, job.input, error);
+  return Status::Ok();
+}
+
+// kRead when reading the input has stopped early.
+Status ReadStatus(const FileJob& job, const ConversionInput& input, const std::istream& in) {
+  const int error = RecordedError(in);
+  if (error == 0 && !input.read_failed()) return Status::Ok();
+  return ErrorStatus(Status::Kind::kRead, job.input, error);
+}
+
+// A deck is read whole, before the output is touched: kRead when the input
+// fails on the way, kBadDeck when what it holds is no deck this program
+// reads.
+Status ReadWholeDeck(const FileJob& job, ConversionInput& input, const std::istream& in) {
+  DeckError deck_error;
+  const bool read = input.ReadDeck(deck_error);
+  if (Status read_status = ReadStatus(job, input, in); !read_status.ok()) return read_status;
+  if (!read) return Status::Error(Status::Kind::kBadDeck, job.input, deck_error.Message(job.input));
+  return Status::Ok();
+}
+
+// An output name that reaches the input would replace the outline with its
+// deck: such an output is left unopened, and so reported as not written,
+// like any output that cannot be created. A file output that cannot be
+// created swallows the document, and its commit reports why.
+void OpenOutput(const FileJob& job, Output& output) {
+  if (job.output_stream != nullptr) {
+    output.stream = job.output_stream;
+    return;
+  }
+  output.is_input = job.input_is_standard_input
+                        ? StandardInputIs(job.output)
+                        : job.input_stream == nullptr && SameFile(job.input, job.output);
+  if (!output.is_input) output.file.Open(job.output);
+}
+
+// The document written from the input, with the number of its frames;
+// kTooLong for an outline with a line or paragraph beyond its limit.
+Status WriteDocument(ConversionInput& input, std::ostream& out, std::ostream& console,
+                     bool live_console, const TitleData& title_data, int& frames) {
+  // The scanner refuses such an outline by throwing; it becomes the run's
+  // Status here and goes no further.
+  try {
+    frames = input.Convert(out, console, live_console, title_data);
+  } catch (const InputTooLong&) {
+    return Status::Error(Status::Kind::kTooLong, std::string(), kTooLongReason);
+  }
+  return Status::Ok();
+}
+
+// The complete document put in place: flushed onto the job's stream, or
+// committed to its file. kWrite with the reason of the first failure.
+Status FinishOutput(const FileJob& job, Output& output) {
+  if (job.output_stream != nullptr) {
+    if (output.stream->flush()) return Status::Ok();
+    return ErrorStatus(Status::Kind::kWrite, job.output, RecordedError(*output.stream));
+  }
+  if (output.is_input) return Status::Error(Status::Kind::kWrite, job.output, "it is the input file");
+  return output.file.Commit() ? Status::Ok() : output.file.status();
 }
 
 }  // namespace
@@ -39,159 +118,55 @@ int Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console,
   return st.frames;
 }
 
-std::string OutputName(std::string_view infilename) {
-#ifdef _WIN32
-  constexpr std::string_view kSeparators = "/\\";
-#else
-  constexpr std::string_view kSeparators = "/";
-#endif
-  const size_t component = infilename.find_last_of(kSeparators);
-  const size_t dot = infilename.rfind('.');
-  const bool dot_in_last_component =
-      dot != std::string_view::npos && (component == std::string_view::npos || dot > component);
-  std::string name(dot_in_last_component ? infilename.substr(0, dot) : infilename);
-  name += "B.tex";
-  return name;
+TitleData TitleDataFromText(const TitleData& typed, size_t (&replaced)[4]) {
+  TitleData latex;
+  const std::pair<const std::optional<std::string>*, std::optional<std::string>*> fields[] = {
+      {&typed.title, &latex.title},
+      {&typed.author, &latex.author},
+      {&typed.institute, &latex.institute},
+      {&typed.date, &latex.date},
+  };
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    const auto& [text, made] = fields[i];
+    replaced[i] = 0;
+    if (!text->has_value()) continue;
+    made->emplace();
+    replaced[i] = AppendPlainText(**made, **text);
+  }
+  return latex;
 }
 
 FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_console,
                        const TitleData& title_data) {
-  // A file is read as bytes, in large blocks: line ends are handled by the
-  // scanner the same on every platform. A directory fails here, before
-  // any output file is touched.
+  FileResult result;
   InputFile input_file;
   std::istream opened_input(&input_file);
-  std::istream* Infile = job.input_stream;
-  errno = 0;
-  if (Infile == nullptr) {
-    if (!input_file.Open(job.input)) {
-      return Failed(FileResult::Step::kOpen, job.input, Reason(input_file.error()));
-    }
-    Infile = &opened_input;
-  } else {
-    Infile->peek();
-    if (Infile->bad()) return Failed(FileResult::Step::kRead, job.input, Reason(errno));
-  }
+  std::istream& in = job.input_stream != nullptr ? *job.input_stream : opened_input;
+  result.status = OpenInput(job, input_file, in);
+  if (!result.status.ok()) return result;
   console << "\nFile Opened\n";
 
-  // The first bytes and the name tell a deck from an outline. A deck is
-  // read whole here, before the output is touched.
-  ConversionInput input(*Infile, job.input);
-  // Whether reading failed, and why: a stream may fail without an error
-  // number (then the reason is an input/output error).
-  const auto read_failed = [&] {
-    return job.input_stream == nullptr ? input_file.error() != 0 : input.read_failed();
-  };
-  const auto read_error = [&](int stream_error) {
-    return job.input_stream == nullptr ? input_file.error() : stream_error;
-  };
+  // The first bytes and the name tell a deck from an outline.
+  ConversionInput input(in, job.input);
   if (input.is_deck()) {
-    DeckError deck_error;
-    const bool read = input.ReadDeck(deck_error);
-    if (read_failed()) return Failed(FileResult::Step::kRead, job.input, Reason(read_error(errno)));
-    if (!read) return Failed(FileResult::Step::kDeck, job.input, deck_error.Message(job.input));
+    result.status = ReadWholeDeck(job, input, in);
+    if (!result.status.ok()) return result;
   }
 
-  // A file is written whole or not at all: into a temporary file that takes
-  // the output's name only once it is complete. Its line ends are the
-  // platform's: CR LF on Windows.
-  OutputFile output_file;
-  std::ostream created_output(&output_file);
-  std::ostream* Outfile = job.output_stream;
-  bool output_is_input = false;
-  if (Outfile == nullptr) {
-    // An output name that is a link to the input would replace the outline
-    // with its deck: such an output is left unopened, and so reported as
-    // not written, like any output that cannot be created.
-    std::error_code same_file_error;
-    output_is_input = job.input_is_standard_input
-                          ? StandardInputIs(job.output)
-                          : job.input_stream == nullptr &&
-                                std::filesystem::equivalent(FilePath(job.input),
-                                                            FilePath(job.output),
-                                                            same_file_error);
-    if (!output_is_input) output_file.Open(job.output);
-    Outfile = &created_output;
-  }
-
-  // The input stream meets the converter here.
-  int frames = 0;
-  bool too_long = false;
-  try {
-    frames = input.Convert(*Outfile, console, live_console, title_data);
-  } catch (const InputTooLong&) {
-    too_long = true;
-  }
-  // The reason a stream failed is in errno from its failed call on; read
-  // it before anything else can change it.
-  const int stream_error = errno;
-  if (too_long || read_failed()) {
+  Output output;
+  OpenOutput(job, output);
+  result.status = WriteDocument(input, *output.stream, console, live_console, title_data,
+                                result.frames);
+  if (result.status.ok()) result.status = ReadStatus(job, input, in);
+  if (!result.status.ok()) {
     // The document would be cut short: the output name stays as it was.
-    output_file.Discard();
-    return Failed(FileResult::Step::kRead, job.input,
-                  too_long ? kTooLongReason : Reason(read_error(stream_error)), frames);
+    output.file.Discard();
+    result.status = result.status.WithFile(job.input);
+    return result;
   }
-  if (job.output_stream != nullptr) {
-    const int write_error = Outfile->fail() ? stream_error : 0;
-    errno = 0;
-    if (!Outfile->flush() || write_error != 0) {
-      return Failed(FileResult::Step::kWrite, job.output,
-                    Reason(write_error != 0 ? write_error : errno), frames);
-    }
-  } else if (output_is_input) {
-    return Failed(FileResult::Step::kWrite, job.output, "it is the input file", frames);
-  } else if (!output_file.Commit()) {
-    return Failed(FileResult::Step::kWrite, job.output, Reason(output_file.error()), frames);
-  }
-  FileResult done;
-  done.frames = frames;
-  done.notes = input.Notes();
-  return done;
-}
-
-int run(std::istream& console_in, std::ostream& console_out, const PauseFn& pause,
-        bool live_console) {
-  console_out << "\nEnter File Name: " << std::flush;
-  std::string infilename = "test.rtf";
-  std::string typed;
-  if (console_in >> typed) infilename = TypedFileName(typed);
-
-  FileJob job;
-  job.input = infilename;
-  job.output = OutputName(infilename);
-  const FileResult result = ConvertFile(job, console_out, live_console);
-  if (result.failed == FileResult::Step::kOpen) {
-    console_out << "\nOpen Failed\n\n" << std::flush;
-    pause("pause");
-    return 1;
-  }
-  if (result.failed == FileResult::Step::kRead) {
-    console_out << "\nRead Failed: " << job.input << "\n"
-                << (result.reason == kTooLongReason ? "A line or paragraph is longer than 256 MiB.\n"
-                                                    : "")
-                << "\n"
-                << std::flush;
-    pause("pause");
-    return 1;
-  }
-  if (result.failed == FileResult::Step::kDeck) {
-    console_out << '\n' << result.reason << "\n\n" << std::flush;
-    pause("pause");
-    return 1;
-  }
-  if (result.failed == FileResult::Step::kWrite) {
-    console_out << "\nWrite Failed: " << job.output << "\n\n" << std::flush;
-    pause("pause");
-    return 1;
-  }
-
-  for (const std::string& note : result.notes) console_out << job.input << ": " << note << '\n';
-  console_out << '\n'
-              << result.frames << " slides converted to frames\n"
-              << "Written to file: " << job.output << '\n'
-              << std::flush;
-  pause("PAUSE");
-  return 0;
+  result.status = FinishOutput(job, output);
+  if (result.status.ok()) result.notes = input.Notes();
+  return result;
 }
 
 }  // namespace foilsmith

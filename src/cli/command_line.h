@@ -1,12 +1,12 @@
 // The program run with arguments: options parsed, then the help, the
 // version, a usage error, or a batch of files converted without questions.
-#ifndef FOILSMITH_COMMAND_LINE_H_
-#define FOILSMITH_COMMAND_LINE_H_
+#ifndef FOILSMITH_CLI_COMMAND_LINE_H_
+#define FOILSMITH_CLI_COMMAND_LINE_H_
 
 #include <istream>
 #include <ostream>
 
-#include "options.h"
+#include "cli/options.h"
 
 namespace foilsmith {
 
@@ -37,4 +37,4 @@ int RunCommandLine(int argc, char* argv[], const StandardStreams& io);
 
 }  // namespace foilsmith
 
-#endif  // FOILSMITH_COMMAND_LINE_H_
+#endif  // FOILSMITH_CLI_COMMAND_LINE_H_

@@ -1,7 +1,7 @@
 // The command line: options and file names parsed into one plain struct,
 // and the texts of --help and --version.
-#ifndef FOILSMITH_OPTIONS_H_
-#define FOILSMITH_OPTIONS_H_
+#ifndef FOILSMITH_CLI_OPTIONS_H_
+#define FOILSMITH_CLI_OPTIONS_H_
 
 #include <optional>
 #include <string>
@@ -46,4 +46,4 @@ std::string VersionText();
 
 }  // namespace foilsmith
 
-#endif  // FOILSMITH_OPTIONS_H_
+#endif  // FOILSMITH_CLI_OPTIONS_H_

@@ -1,0 +1,14 @@
+#include "io/same_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace foilsmith {
+
+bool StandardInputIs(const std::string& path) {
+  struct stat in {}, named {};
+  return fstat(STDIN_FILENO, &in) == 0 && stat(path.c_str(), &named) == 0 &&
+         S_ISREG(in.st_mode) && in.st_dev == named.st_dev && in.st_ino == named.st_ino;
+}
+
+}  // namespace foilsmith
