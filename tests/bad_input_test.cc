@@ -475,6 +475,8 @@ TEST(BadInputTest, ReadFailureLeavesTheOlderDocument) {
   }
 }
 
+constexpr char kTooLong[] = "a line or paragraph is longer than 256 MiB";
+
 // The same failures in a batch on the command line: each file that fails
 // is reported on its own line, keeps its older document, and the batch
 // goes on.
@@ -483,10 +485,12 @@ TEST(BadInputTest, CommandLineFailuresLeaveTheOlderDocuments) {
   WriteFile(dir / "slides.rtf", kOutline);
   WriteFile(dir / "slidesB.tex", kOlderDocument);
   WriteFile(dir / "memB.tex", kOlderDocument);
+  WriteFile(dir / "zeroB.tex", kOlderDocument);
   fs::create_symlink("/proc/self/mem", dir / "mem.rtf");
+  fs::create_symlink("/dev/zero", dir / "zero.rtf");
   const std::set<std::string> before = Listing(dir);
   const std::string command = "cd '" + dir.path().string() + "' && " + FileSizeLimit() + " && " +
-                              testing::BinaryCommand() + " -q slides.rtf mem.rtf > .out 2> .err";
+                              testing::BinaryCommand() + " -q slides.rtf mem.rtf zero.rtf > .out 2> .err";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(status != -1 && WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -496,16 +500,21 @@ TEST(BadInputTest, CommandLineFailuresLeaveTheOlderDocuments) {
     // Unix errors, not from Windows: the lines are checked up to the reason.
     EXPECT_EQ(err.rfind("foilsmith: slidesB.tex: cannot write: ", 0), 0u) << err;
     EXPECT_NE(err.find("\nfoilsmith: mem.rtf: cannot read: "), std::string::npos) << err;
+    EXPECT_NE(err.find("\nfoilsmith: zero.rtf: cannot read: " + std::string(kTooLong) + "\n"),
+              std::string::npos)
+        << err;
   } else {
     EXPECT_EQ(err,
               "foilsmith: slidesB.tex: cannot write: File too large\n"
-              "foilsmith: mem.rtf: cannot read: Input/output error\n");
+              "foilsmith: mem.rtf: cannot read: Input/output error\n"
+              "foilsmith: zero.rtf: cannot read: " + std::string(kTooLong) + "\n");
   }
   fs::remove(dir / ".out");
   fs::remove(dir / ".err");
   EXPECT_EQ(Listing(dir), before);
   EXPECT_EQ(ReadFile(dir / "slidesB.tex"), kOlderDocument);
   EXPECT_EQ(ReadFile(dir / "memB.tex"), kOlderDocument);
+  EXPECT_EQ(ReadFile(dir / "zeroB.tex"), kOlderDocument);
 }
 
 // A stream buffer that takes `limit` bytes and fails every write after

@@ -468,6 +468,30 @@ TEST(CommandLineBinaryTest, TheOutputIsNotTheFileOnStandardInput) {
   EXPECT_EQ(ReadFile(dir / "talk.rtf"), kOutline);
 }
 
+// Standard input that cannot be read is reported with the reason the
+// system gave when the read failed.
+TEST(CommandLineBinaryTest, StandardInputThatCannotBeRead) {
+  TempDir dir;
+  fs::create_directory(dir / "folder");
+  const std::pair<const char*, const char*> cases[] = {
+      {"\"$F\" - < folder", "Is a directory"},
+      {"\"$F\" - <&-", "Bad file descriptor"},
+  };
+  const std::string line = "foilsmith: standard input: cannot read: ";
+  for (const auto& [command, reason] : cases) {
+    SCOPED_TRACE(command);
+    const ShellRun r = Shell(dir, command);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    if (testing::WindowsBinary()) {
+      // Wine's C runtime words the reasons its own way.
+      EXPECT_EQ(r.err.rfind(line, 0), 0u) << r.err;
+    } else {
+      EXPECT_EQ(r.err, line + reason + "\n");
+    }
+  }
+}
+
 TEST(CommandLineBinaryTest, AFileNamedLikeAnOption) {
   TempDir dir;
   WriteFile(dir / "-x.rtf", kOutline);

@@ -4,7 +4,9 @@
 #include "io/output_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -86,14 +88,23 @@ TEST(InputFileTest, TellsWhatIsLeftOfARegularFile) {
 TEST(InputFileTest, NamesThatCannotBeOpened) {
   TempDir dir;
   fs::create_directory(dir / "deck.rtf");
-  const std::pair<std::string, int> cases[] = {
-      {dir / "deck.rtf", EISDIR},
-      {dir / "absent.rtf", ENOENT},
+  const struct {
+    std::string name;
+    int error;
+    const char* detail;
+  } cases[] = {
+      {dir / "deck.rtf", EISDIR, "Is a directory"},
+      {dir / "absent.rtf", ENOENT, "No such file or directory"},
   };
-  for (const auto& [name, error] : cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     InputFile file;
-    EXPECT_FALSE(file.Open(name)) << name;
-    EXPECT_EQ(file.error(), error) << name;
+    EXPECT_FALSE(file.Open(c.name));
+    EXPECT_EQ(file.error(), c.error);
+    const Status status = file.status();
+    EXPECT_EQ(status.kind(), Status::Kind::kOpen);
+    EXPECT_EQ(status.file(), c.name);
+    EXPECT_EQ(status.detail(), c.detail);
   }
 }
 
@@ -106,6 +117,43 @@ TEST(InputFileTest, AReadErrorEndsTheStreamAndIsKept) {
   std::string line;
   EXPECT_FALSE(std::getline(in, line));
   EXPECT_EQ(file.error(), EIO);
+  const Status status = file.status();
+  EXPECT_EQ(status.kind(), Status::Kind::kRead);
+  EXPECT_EQ(status.file(), "/proc/self/mem");
+  EXPECT_EQ(status.detail(), "Input/output error");
+}
+
+// Standard input is read from where the process got it, told by name, and
+// left open; its read errors are kept like a file's.
+TEST(InputFileTest, AnAdoptedDescriptorIsReadFromItsPosition) {
+  TempDir dir;
+  WriteFile(dir / "in.rtf", "skipped|the rest\n");
+  const int fd = open((dir / "in.rtf").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(lseek(fd, 8, SEEK_SET), 8);
+  {
+    InputFile file;
+    file.Adopt(fd, "standard input");
+    EXPECT_EQ(file.in_avail(), 9);
+    std::istream in(&file);
+    std::string rest;
+    std::getline(in, rest, '\0');
+    EXPECT_EQ(rest, "the rest\n");
+    EXPECT_TRUE(file.status().ok());
+  }
+  EXPECT_EQ(close(fd), 0) << "the descriptor was closed by the input";
+
+  const int folder = open(dir.path().c_str(), O_RDONLY);
+  ASSERT_GE(folder, 0);
+  InputFile file;
+  file.Adopt(folder, "standard input");
+  std::istream in(&file);
+  EXPECT_EQ(in.peek(), std::char_traits<char>::eof());
+  const Status status = file.status();
+  EXPECT_EQ(status.kind(), Status::Kind::kRead);
+  EXPECT_EQ(status.file(), "standard input");
+  EXPECT_EQ(status.detail(), "Is a directory");
+  close(folder);
 }
 
 mode_t Mode(const std::string& path) {
@@ -202,20 +250,29 @@ TEST(OutputFileTest, OutputsThatCannotBeWritten) {
   fs::create_directory(dir / "dirB.tex");
   fs::create_symlink("gone/away.tex", dir / "linkB.tex");
   fs::create_symlink("loopB.tex", dir / "loopB.tex");
-  const std::pair<std::string, int> cases[] = {
-      {dir / "dirB.tex", EISDIR},
-      {dir / "linkB.tex", ENOENT},
-      {dir / "missing/talkB.tex", ENOENT},
-      {dir / "loopB.tex", ELOOP},
+  const struct {
+    std::string name;
+    int error;
+    const char* detail;
+  } cases[] = {
+      {dir / "dirB.tex", EISDIR, "Is a directory"},
+      {dir / "linkB.tex", ENOENT, "No such file or directory"},
+      {dir / "missing/talkB.tex", ENOENT, "No such file or directory"},
+      {dir / "loopB.tex", ELOOP, "Too many levels of symbolic links"},
   };
-  for (const auto& [name, error] : cases) {
-    SCOPED_TRACE(name);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     OutputFile file;
-    EXPECT_FALSE(file.Open(name));
+    EXPECT_FALSE(file.Open(c.name));
     std::ostream out(&file);
     out << "swallowed\n" << std::flush;
     EXPECT_FALSE(file.Commit());
-    EXPECT_EQ(file.error(), error);
+    EXPECT_EQ(file.error(), c.error);
+    // The name as given, not where its link leads.
+    const Status status = file.status();
+    EXPECT_EQ(status.kind(), Status::Kind::kWrite);
+    EXPECT_EQ(status.file(), c.name);
+    EXPECT_EQ(status.detail(), c.detail);
   }
   EXPECT_EQ(Listing(dir.path()),
             (std::set<std::string>{"dirB.tex", "linkB.tex", "loopB.tex"}));
@@ -234,6 +291,7 @@ TEST(OutputFileTest, DevicesAreWrittenInPlace) {
   EXPECT_FALSE(out.flush());
   EXPECT_FALSE(full.Commit());
   EXPECT_EQ(full.error(), ENOSPC);
+  EXPECT_EQ(full.status().detail(), "No space left on device");
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
