@@ -9,9 +9,6 @@
 
 namespace foilsmith {
 
-// The reason for an error number, as the system words it.
-std::string ErrorText(int error);
-
 // A failure of `kind` on `file`, with the system's words for `error` as
 // its detail. A failure that left no error number (0), such as a stream
 // that is not the file layer's own, is an input/output error.
