@@ -83,7 +83,7 @@ struct DeckLimits {
   // Styles of an OpenDocument deck, each held by its name.
   uint64_t styles = 100000;
   // The slide text kept (titles and bullets as UTF-8 before translation).
-  // Translation makes LaTeX of at most 17 bytes per byte, usually about
+  // Translation makes LaTeX of at most 18 bytes per byte, usually about
   // one.
   size_t text_bytes = size_t{4} << 20;
   // The LaTeX the slides become: titles, bullets and the markup around

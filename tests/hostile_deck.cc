@@ -16,7 +16,8 @@
 //              levels in turn
 //   breaks     one paragraph of 9 million line breaks
 //   runs       one paragraph of 2 million one-letter runs in turn bold
-//   tildes     one paragraph of 4 MiB of "~" (17 bytes of LaTeX each)
+//   carets     one paragraph of 4 MiB of "^" (18 bytes of LaTeX each, the
+//              most of any character)
 //   styles     an .odp of 1.5 million automatic styles
 #include <cstdio>
 #include <fstream>
@@ -108,7 +109,7 @@ std::string Make(const std::string& kind) {
                            1'000'000) +
                     "</a:p>");
   }
-  if (kind == "tildes") return OneSlide("<a:p><a:r><a:t>" + std::string(4u << 20, '~') +
+  if (kind == "carets") return OneSlide("<a:p><a:r><a:t>" + std::string(4u << 20, '^') +
                                         "</a:t></a:r></a:p>");
   if (kind == "styles") {
     std::string styles;

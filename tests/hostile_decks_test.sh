@@ -34,7 +34,7 @@ declare -A reasons=(
   [bullets]="more than 100000 paragraphs"
   [breaks]="more than 10000 runs and line breaks in a paragraph"
   [runs]="more than 10000 runs and line breaks in a paragraph"
-  [tildes]="its LaTeX would pass 32 MiB"
+  [carets]="its LaTeX would pass 32 MiB"
   [styles]="more than 100000 styles"
 )
 
