@@ -44,6 +44,8 @@ struct FileResult {
   std::string file;           // the file that step failed on, as named
   std::string reason;         // why, in the system's words
   int frames = 0;             // frames written
+  // kRead: the input passed one of the scanner's limits (`reason` names it).
+  bool too_long = false;
   // Lines to tell the user about a deck that was converted: its slides
   // with characters outside the character table.
   std::vector<std::string> notes;
