@@ -94,6 +94,11 @@ bool StderrIsTerminal();
 // told.
 bool StandardInputIs(const std::string& path);
 
+// What tells the regular file named `path` (links followed) from every
+// other file: the same for two names of one file, different for two
+// files. "" when `path` names no regular file, or the system cannot tell.
+std::string FileIdentity(const std::string& path);
+
 // Reads standard input as bytes, without any line-end translation, where
 // the platform makes a difference. Standard output keeps the platform's
 // text form, so a document written there has the line ends of one written
