@@ -21,6 +21,11 @@ struct ClauseContext {
   // The last field clause wrote its Symbol character, so the field's
   // stored result, which shows the same character, is dropped.
   bool symbol_written = false;
+  // The longest the text may grow. A clause whose LaTeX would pass it sets
+  // `too_long` and leaves the text cut short, no more than a character's
+  // LaTeX past the limit.
+  size_t limit = std::string::npos;
+  bool too_long = false;
 };
 
 // Translates one clause (the characters between an opening brace and the
@@ -29,7 +34,8 @@ struct ClauseContext {
 std::string editclause(std::string_view clause);
 
 // Appends the translation of `clause` to `text`, without a string of its
-// own; `context` carries what one clause tells the next.
+// own; `context` carries what one clause tells the next, and the limit of
+// the text.
 void AppendEditedClause(std::string& text, std::string_view clause,
                         ClauseContext& context);
 
@@ -50,6 +56,10 @@ std::string specials(std::string_view text);
 
 // Appends what specials(text) returns to `out`, without a string of its own.
 void AppendSpecials(std::string& out, std::string_view text);
+
+// As AppendSpecials, unless that would make `out` longer than `limit`
+// bytes: then appends nothing and returns false.
+bool AppendSpecialsUpTo(std::string& out, std::string_view text, size_t limit);
 
 // Whether specials() rewrites the byte `c`.
 bool IsLatexSpecial(char c);

@@ -189,6 +189,20 @@ TEST(PptxTest, RelationshipTargets) {
   EXPECT_EQ(ReadLines(MakeZip(entries)), (std::vector<std::string>{"A", "B"}));
 }
 
+TEST(PptxTest, PartNamesInAnyCase) {
+  // The relationships name slides/slideN.xml. The first slide's part is
+  // stored in capitals; before the second's, a part whose name differs
+  // from it only in case: the part of exactly the name is read.
+  auto entries = testing::PptxEntries({PptxSlide(PptxPlaceholder("title", PptxParagraph("A"))),
+                                       PptxSlide(PptxPlaceholder("title", PptxParagraph("B")))});
+  for (auto& entry : entries) {
+    if (entry.name == "ppt/slides/slide2.xml") entry.name = "PPT/Slides/SLIDE2.XML";
+  }
+  entries.insert(entries.begin(),
+                 {"ppt/slides/Slide1.xml", PptxSlide(PptxPlaceholder("title", PptxParagraph("C")))});
+  EXPECT_EQ(ReadLines(MakeZip(entries)), (std::vector<std::string>{"A", "B"}));
+}
+
 // The styles the .odp cases use.
 const char kOdpStyles[] =
     "<style:style style:name=\"dp1\" style:family=\"drawing-page\">"

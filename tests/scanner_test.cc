@@ -328,6 +328,66 @@ TEST(ScannerTest, LinesAndParagraphsOverTheLimitAreRefused) {
   }
 }
 
+// Scans the body `rtf` (after a header whose font 1 is Greek and font 2
+// Symbol) with a LaTeX limit of `latex_limit` bytes per paragraph; returns
+// why it was refused, "" when it was not, with the document in `document`.
+std::string LatexRefusal(const std::string& body, size_t latex_limit, std::string& document) {
+  std::istringstream in(
+      "{\\rtf1\\ansi\\deff0\n"
+      "{\\fonttbl{\\f0\\froman Times;}{\\f1\\fcharset161 Greek;}{\\f2\\fcharset2 Symbol;}}\n" +
+      body);
+  std::ostringstream doc, console;
+  ConversionState st;
+  const BeamerOutput out{doc, console, false};
+  std::string reason;
+  try {
+    ScanParagraphs(in, st, out, kMaxParagraphBytes, latex_limit);
+  } catch (const InputTooLong& refused) {
+    reason = refused.what();
+  }
+  document = doc.str();
+  return reason;
+}
+
+// A paragraph whose LaTeX would be longer than the limit ends the scan, in
+// whatever way its text grows; one of exactly the limit does not. What
+// came before is written, the refused paragraph is not.
+TEST(ScannerTest, ParagraphsWhoseLatexPassesTheLimitAreRefused) {
+  struct Case {
+    const char* what;
+    const char* paragraph;  // between "\pard\s2 " and "\par}"
+    const char* latex;      // its LaTeX, written out
+  } cases[] = {
+      {"plain text", "{abcdef", "abcdef"},
+      {"a run of special characters", "{~~~~", "\\textasciitilde{}\\textasciitilde{}"
+                                               "\\textasciitilde{}\\textasciitilde{}"},
+      {"special characters in plain text", "{a^b", "a\\textasciicircum{}b"},
+      {"bytes of a Greek font, one at a time", "{\\f1 \\'e0\xe0",
+       "$\\acute{\\ddot{\\upsilon}}$$\\acute{\\ddot{\\upsilon}}$"},
+      {"a run in the Symbol font", "{\\f2 abc", "$\\alpha$$\\beta$$\\chi$"},
+      {"bytes 0x00, 0x7F, 0x80 and 0xFF", "{\\'00\x7f\x80\xff", "\\texteuro{}\\\"y"},
+      {"the closing markup of a clause", "{\\b\\super x", "\\textsuperscript{\\textbf{x}}"},
+      {"two clauses", "{~}{~", "\\textasciitilde{}\\textasciitilde{}"},
+  };
+  const std::string first = "\\pard\\s2 {first\\par}\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string body =
+        first + "\\pard\\s2 " + c.paragraph + "\\par}\n\\pard\\s2 {last\\par}\n}\n";
+    const size_t size = std::string(c.latex).size();
+    std::string document;
+    EXPECT_EQ(LatexRefusal(body, size, document), "");
+    EXPECT_NE(document.find("   \\item first\n   \\item " + std::string(c.latex) +
+                            "\n   \\item last\n"),
+              std::string::npos)
+        << document;
+    EXPECT_EQ(LatexRefusal(body, size - 1, document), kLatexTooLongReason);
+    const std::string written_before = "   \\item first\n";
+    EXPECT_EQ(document.substr(document.size() - std::min(document.size(), written_before.size())),
+              written_before);
+  }
+}
+
 // Wherever reading fails, the scan stops there, the document is still
 // closed, and the stream says it failed, for the run to report.
 TEST(ScannerTest, AReadFailureStopsTheScanAndShowsOnTheStream) {

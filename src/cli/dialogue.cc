@@ -9,6 +9,15 @@
 namespace foilsmith {
 namespace {
 
+// `words` begun with a capital letter and ended with a full stop and a
+// line end.
+std::string Sentence(const std::string& words) {
+  if (words.empty()) return std::string();
+  const char first = words[0];
+  const char capital = first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first;
+  return capital + words.substr(1) + ".\n";
+}
+
 // The failure as the dialogue shows it, between blank lines.
 std::string FailureLines(const Status& status) {
   switch (status.kind()) {
@@ -17,7 +26,8 @@ std::string FailureLines(const Status& status) {
     case Status::Kind::kRead:
       return "\nRead Failed: " + status.file() + "\n\n";
     case Status::Kind::kTooLong:
-      return "\nRead Failed: " + status.file() + "\nA line or paragraph is longer than 256 MiB.\n\n";
+      // The limit, named as a sentence of its own.
+      return "\nRead Failed: " + status.file() + "\n" + Sentence(status.detail()) + "\n";
     case Status::Kind::kWrite:
       return "\nWrite Failed: " + status.file() + "\n\n";
     default:

@@ -82,15 +82,16 @@ void OpenOutput(const FileJob& job, Output& output) {
 }
 
 // The document written from the input, with the number of its frames;
-// kTooLong for an outline with a line or paragraph beyond its limit.
+// kTooLong, the limit named in its detail, for an outline with a line or
+// paragraph, or a paragraph's LaTeX, beyond its limit.
 Status WriteDocument(ConversionInput& input, std::ostream& out, std::ostream& console,
                      bool live_console, const TitleData& title_data, int& frames) {
   // The scanner refuses such an outline by throwing; it becomes the run's
   // Status here and goes no further.
   try {
     frames = input.Convert(out, console, live_console, title_data);
-  } catch (const InputTooLong&) {
-    return Status::Error(Status::Kind::kTooLong, std::string(), kTooLongReason);
+  } catch (const InputTooLong& refused) {
+    return Status::Error(Status::Kind::kTooLong, std::string(), refused.what());
   }
   return Status::Ok();
 }

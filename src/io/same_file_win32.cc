@@ -32,4 +32,20 @@ bool StandardInputIs(const std::string& path) {
           in_id.VolumeSerialNumber == 0 || named_id.VolumeSerialNumber == 0);
 }
 
+std::string FileIdentity(const std::string& path) {
+  const HANDLE named = CreateFileW(FilePath(path).c_str(), 0,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return "";
+  FILE_ID_INFO id;
+  const bool known = GetFileType(named) == FILE_TYPE_DISK &&
+                     GetFileInformationByHandleEx(named, FileIdInfo, &id, sizeof id) != 0;
+  CloseHandle(named);
+  if (!known) return "";
+  std::string key(reinterpret_cast<const char*>(&id.VolumeSerialNumber),
+                  sizeof id.VolumeSerialNumber);
+  key.append(reinterpret_cast<const char*>(&id.FileId), sizeof id.FileId);
+  return key;
+}
+
 }  // namespace foilsmith

@@ -34,13 +34,18 @@ constexpr std::array<std::string_view, 256> kSpecialTable = MakeSpecialTable();
 }  // namespace
 
 void AppendSpecials(std::string& out, std::string_view text) {
+  AppendSpecialsUpTo(out, text, std::string::npos);
+}
+
+bool AppendSpecialsUpTo(std::string& out, std::string_view text, size_t limit) {
   size_t first = 0;  // the first special character
   while (first < text.size() && kSpecialTable[static_cast<unsigned char>(text[first])].empty()) {
     ++first;
   }
   if (first == text.size()) {
+    if (text.size() > limit || out.size() > limit - text.size()) return false;
     out.append(text);
-    return;
+    return true;
   }
   // The exact size first, so that the output grows once: a text of special
   // characters grows up to eighteen times.
@@ -49,6 +54,7 @@ void AppendSpecials(std::string& out, std::string_view text) {
     const std::string_view latex = kSpecialTable[static_cast<unsigned char>(text[i])];
     size += latex.empty() ? 1 : latex.size();
   }
+  if (size > limit || out.size() > limit - size) return false;
   const size_t start = out.size();
   out.resize(start + size);
   char* to = std::copy_n(text.data(), first, out.data() + start);
@@ -64,6 +70,7 @@ void AppendSpecials(std::string& out, std::string_view text) {
       to = std::copy(latex.begin(), latex.end(), to);
     }
   }
+  return true;
 }
 
 bool IsLatexSpecial(char c) { return !kSpecialTable[static_cast<unsigned char>(c)].empty(); }

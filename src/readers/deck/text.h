@@ -41,6 +41,9 @@ class ParagraphText {
   // How many bytes of text it holds.
   size_t size() const { return size_; }
 
+  // How many runs of one format and line breaks it is held in.
+  size_t runs() const { return pieces_.size(); }
+
   // Appends the LaTeX: each stretch of one format wrapped as
   // "\textsuperscript{" or "\textsubscript{" around "\textbf{" around
   // "\emph{", with no blank added; a line break as "\newline ". Breaks

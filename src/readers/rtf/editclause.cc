@@ -93,7 +93,11 @@ void AppendEditedClause(std::string& text, std::string_view clause,
   // Without a backslash there are no control words: all of it is text, in
   // the default font.
   if (sl1 < 0) {
-    AppendRtfText(text, clause, context.fonts ? context.fonts->DefaultSet() : CharacterSet::kUndeclared);
+    const CharacterSet set = context.fonts ? context.fonts->DefaultSet() : CharacterSet::kUndeclared;
+    if (AppendRtfTextUpTo(text, clause, set, /*stop_at_field=*/false, context.limit) ==
+        TextEnd::kTooLong) {
+      context.too_long = true;
+    }
     return;
   }
 
@@ -145,7 +149,12 @@ void AppendEditedClause(std::string& text, std::string_view clause,
   // Most clauses have no markup: nothing to append then.
   if (!script.open.empty()) text.append(script.open);
   if (!format.open.empty()) text.append(format.open);
-  if (AppendRtfTextSeeingField(text, body, set)) {
+  const TextEnd end = AppendRtfTextUpTo(text, body, set, /*stop_at_field=*/true, context.limit);
+  if (end == TextEnd::kTooLong) {
+    context.too_long = true;
+    return;
+  }
+  if (end == TextEnd::kField) {
     text.resize(start);
     AppendField(text, clause, context);
     return;

@@ -85,18 +85,20 @@ char32_t UnicodeEscape(long n) {
 // The text of one clause, read in its character set and written as LaTeX.
 class RtfTextReader {
  public:
-  RtfTextReader(std::string& out, CharacterSet set, bool stop_at_field)
-      : out_(out), chars_(out), set_(set), stop_at_field_(stop_at_field) {}
+  RtfTextReader(std::string& out, CharacterSet set, bool stop_at_field, size_t limit)
+      : out_(out), chars_(out), set_(set), stop_at_field_(stop_at_field), limit_(limit) {}
 
-  // Reads all of `text`; or, when asked to, stops where it shows
-  // "\field" and returns true.
-  bool Read(std::string_view text);
+  // Reads all of `text`; or stops where it shows "\field", when asked to,
+  // or where the output passes its limit.
+  TextEnd Read(std::string_view text);
 
  private:
   // A character named by a byte (an escape or a raw byte) in the clause's
   // character set; a code without a character gives nothing.
   void Byte(unsigned char code) { chars_.AppendByte(set_, code); }
-  void PlainRun(std::string_view run, bool has_special);
+  // False, with the run's text not all appended, when it would pass the
+  // limit.
+  bool PlainRun(std::string_view run, bool has_special);
   // True when the character read now is part of a Unicode escape's
   // fallback, and is dropped.
   bool Skipped() {
@@ -109,15 +111,17 @@ class RtfTextReader {
   CharacterAppender chars_;
   const CharacterSet set_;
   const bool stop_at_field_;
+  const size_t limit_;
   long uc_ = 1;    // characters a Unicode escape's fallback takes ("\ucN")
   long skip_ = 0;  // fallback characters still to drop
 };
 
 // A run of plain text: LaTeX's special characters escaped, or, in the
 // Symbol font, every character through its layout. A tab stays a tab.
-void RtfTextReader::PlainRun(std::string_view run, bool has_special) {
+bool RtfTextReader::PlainRun(std::string_view run, bool has_special) {
   if (set_ == CharacterSet::kSymbol) {
     for (char c : run) {
+      if (out_.size() > limit_) return false;
       if (c == '\t') {
         out_.push_back(c);
         chars_.Break();
@@ -125,16 +129,19 @@ void RtfTextReader::PlainRun(std::string_view run, bool has_special) {
         Byte(static_cast<unsigned char>(c));
       }
     }
-    return;
+    return true;
   }
   // The run goes at once, its LaTeX as the character table writes it; an
   // accent after the run sits on its last character.
   const char last = run.back();
   const bool last_alone = last == '\t' || (kPlainBytes[static_cast<unsigned char>(last)] & kSpecial);
   const std::string_view head = last_alone ? run.substr(0, run.size() - 1) : run;
+  // A long run of special characters grows many times over: it is
+  // measured before it is written.
   if (has_special) {
-    AppendSpecials(out_, head);
+    if (!AppendSpecialsUpTo(out_, head, limit_)) return false;
   } else {
+    if (head.size() > limit_ || out_.size() > limit_ - head.size()) return false;
     out_.append(head);
   }
   if (last == '\t') {
@@ -147,12 +154,15 @@ void RtfTextReader::PlainRun(std::string_view run, bool has_special) {
   } else {
     chars_.Placed(out_.size() - 1);
   }
+  return true;
 }
 
-bool RtfTextReader::Read(std::string_view text) {
+TextEnd RtfTextReader::Read(std::string_view text) {
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
+    // Every step but a plain run appends one character's LaTeX at most.
+    if (out_.size() > limit_) return TextEnd::kTooLong;
     const unsigned char b = static_cast<unsigned char>(text[i]);
     if (IsPlain(text[i])) {
       size_t end = i;
@@ -163,8 +173,9 @@ bool RtfTextReader::Read(std::string_view text) {
       }
       const size_t dropped = static_cast<size_t>(std::min<long>(skip_, static_cast<long>(end - i)));
       skip_ -= static_cast<long>(dropped);
-      if (i + dropped < end) {
-        PlainRun(text.substr(i + dropped, end - i - dropped), (seen & kSpecial) != 0);
+      if (i + dropped < end &&
+          !PlainRun(text.substr(i + dropped, end - i - dropped), (seen & kSpecial) != 0)) {
+        return TextEnd::kTooLong;
       }
       i = end;
       continue;
@@ -194,7 +205,9 @@ bool RtfTextReader::Read(std::string_view text) {
     }
     if (IsAsciiLetter(next)) {
       const ControlWord word = ReadControlWord(text, i + 1);
-      if (stop_at_field_ && word.name.substr(0, kFieldWord.size()) == kFieldWord) return true;
+      if (stop_at_field_ && word.name.substr(0, kFieldWord.size()) == kFieldWord) {
+        return TextEnd::kField;
+      }
       i = word.end;
       if (Skipped()) continue;
       if (word.name == "u" && word.has_value) {
@@ -211,7 +224,7 @@ bool RtfTextReader::Read(std::string_view text) {
       continue;
     }
     if (stop_at_field_ && next == '\\' && text.substr(i + 2, kFieldWord.size()) == kFieldWord) {
-      return true;
+      return TextEnd::kField;
     }
     i += 2;
     if (Skipped()) continue;
@@ -234,7 +247,7 @@ bool RtfTextReader::Read(std::string_view text) {
         break;  // no meaning here: dropped
     }
   }
-  return false;
+  return out_.size() > limit_ ? TextEnd::kTooLong : TextEnd::kWhole;
 }
 
 }  // namespace
@@ -247,11 +260,12 @@ bool RtfTextReader::Read(std::string_view text) {
 // dropped, so nothing of the outline reaches the document as a LaTeX
 // command.
 void AppendRtfText(std::string& out, std::string_view text, CharacterSet set) {
-  RtfTextReader(out, set, /*stop_at_field=*/false).Read(text);
+  RtfTextReader(out, set, /*stop_at_field=*/false, std::string::npos).Read(text);
 }
 
-bool AppendRtfTextSeeingField(std::string& out, std::string_view text, CharacterSet set) {
-  return RtfTextReader(out, set, /*stop_at_field=*/true).Read(text);
+TextEnd AppendRtfTextUpTo(std::string& out, std::string_view text, CharacterSet set,
+                          bool stop_at_field, size_t limit) {
+  return RtfTextReader(out, set, stop_at_field, limit).Read(text);
 }
 
 }  // namespace foilsmith

@@ -189,8 +189,9 @@ void CloseHeldParagraph(std::string& newpar) {
 // "pard" that follow, until one completes it or something else ends it.
 class Paragraph {
  public:
-  Paragraph(ConversionState& st, const BeamerOutput& out, const FontTable& fonts)
-      : st_(st), out_(out), fonts_(fonts) {}
+  Paragraph(ConversionState& st, const BeamerOutput& out, const FontTable& fonts,
+            size_t latex_limit)
+      : st_(st), out_(out), fonts_(fonts), latex_limit_(latex_limit) {}
 
   void StartAt(std::string& line, size_t pard) {
     Flush();
@@ -237,7 +238,18 @@ class Paragraph {
     held_ = false;
     RemoveLineBreaks(newpar_);
     text_.clear();
-    AppendParagraphText(text_, newpar_, fonts_);
+    if (!AppendParagraphText(text_, newpar_, fonts_, latex_limit_)) {
+      throw InputTooLong(kLatexTooLongReason);
+    }
+    Write();
+    // The room of a huge paragraph and of its translation is not kept:
+    // held while the next paragraph is read and translated, it would count
+    // twice.
+    if (newpar_.capacity() > kKeptRoom) std::string().swap(newpar_);
+    if (text_.capacity() > kKeptRoom) std::string().swap(text_);
+  }
+
+  void Write() {
     // A title paragraph begins its frame even when it is empty, so that its
     // bullets stay on a slide of their own. A stray line without "pard"
     // that gives no text (a line of braces) is no paragraph of the outline.
@@ -249,9 +261,12 @@ class Paragraph {
     }
   }
 
+  static constexpr size_t kKeptRoom = size_t{16} << 20;
+
   ConversionState& st_;
   const BeamerOutput& out_;
   const FontTable& fonts_;
+  const size_t latex_limit_;
   std::string newpar_;
   std::string text_;  // the paragraph's translation; its room kept for the next
   size_t pard_ = kNpos;  // where the style search starts; npos: keep the style
@@ -266,13 +281,15 @@ std::string TranslateParagraph(std::string_view newpar, const FontTable& fonts) 
   return text;
 }
 
-void AppendParagraphText(std::string& text, std::string_view newpar, const FontTable& fonts) {
+bool AppendParagraphText(std::string& text, std::string_view newpar, const FontTable& fonts,
+                         size_t limit) {
   // The translation is seldom longer than twice the paragraph: room for it
   // once, so that a long paragraph's text is not copied as it grows. Room
   // that is never written costs no memory.
   Reserve(text, text.size() + 2 * newpar.size());
   ClauseContext context;
   context.fonts = &fonts;
+  context.limit = limit;
   size_t curlyo = FindBrace(newpar, '{', 0);
   if (curlyo == kNpos) {
     AppendEditedClause(text, newpar.substr(0, FindBrace(newpar, '}', 0)), context);
@@ -281,7 +298,7 @@ void AppendParagraphText(std::string& text, std::string_view newpar, const FontT
   // and whatever stands outside the clauses is dropped. A "{" without a
   // "}" after it opens a clause that runs to the end. Escaped braces are
   // text and cut nothing.
-  while (curlyo != kNpos) {
+  while (curlyo != kNpos && !context.too_long) {
     const size_t curlyc = FindBrace(newpar, '}', curlyo + 1);
     if (curlyc == kNpos) {
       AppendEditedClause(text, newpar.substr(curlyo + 1), context);
@@ -290,10 +307,12 @@ void AppendParagraphText(std::string& text, std::string_view newpar, const FontT
     AppendEditedClause(text, newpar.substr(curlyo + 1, curlyc - curlyo - 1), context);
     curlyo = FindBrace(newpar, '{', curlyc + 1);
   }
+  // A clause's closing markup may pass the limit after its text did not.
+  return !context.too_long && text.size() <= limit;
 }
 
 void ScanParagraphs(std::istream& Infile, ConversionState& st,
-                    const BeamerOutput& out, size_t limit) {
+                    const BeamerOutput& out, size_t limit, size_t latex_limit) {
   LineReader reader(Infile, limit);
   std::string Line;
   bool body = false;
@@ -308,7 +327,7 @@ void ScanParagraphs(std::istream& Infile, ConversionState& st,
   }
   if (!body) return;
 
-  Paragraph paragraph(st, out, fonts.table());
+  Paragraph paragraph(st, out, fonts.table(), latex_limit);
   do {
     if (Line.size() == 1 && Line[0] == '}') break;
     const size_t pard = std::string_view(Line).find(kPard);
