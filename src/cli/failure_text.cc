@@ -22,7 +22,7 @@ bool IsDeckFailure(Status::Kind kind) {
 }
 
 std::string DeckFailureText(const Status& status) {
-  const char* headline = "Damaged deck";
+  const char* headline = nullptr;
   switch (status.kind()) {
     case Status::Kind::kBadDeck:
       return status.detail();
@@ -38,7 +38,9 @@ std::string DeckFailureText(const Status& status) {
     case Status::Kind::kDecksUnsupported:
       headline = "Decks not supported";
       break;
+    case Status::Kind::kDamagedDeck:
     default:
+      headline = "Damaged deck";
       break;
   }
   return std::string(headline) + ": " + status.file() + " (" + status.detail() + ")";
