@@ -105,6 +105,38 @@ void WritePieces(std::ostream& out, std::initializer_list<std::string_view> piec
   }
 }
 
+// The text comes as LaTeX and is written as it is, but for what TeX would
+// read in it otherwise. "!`" and "?`" are TeX's ligatures for the Spanish
+// marks, which no text means (the table writes those marks as commands):
+// where a backquote, or an opening quote made of backquotes, follows "!"
+// or "?", an empty group goes between. Returns `text` itself when it holds
+// no such pair, and otherwise the guarded copy made in `guarded`.
+std::string_view BreakSpanishLigatures(std::string_view text, std::string& guarded) {
+  const auto after_mark = [text](size_t quote) {
+    return quote > 0 && (text[quote - 1] == '!' || text[quote - 1] == '?');
+  };
+  size_t quote = text.find('`');
+  while (quote != std::string_view::npos && !after_mark(quote)) quote = text.find('`', quote + 1);
+  if (quote == std::string_view::npos) return text;
+  guarded.clear();
+  guarded.reserve(text.size() + 8);
+  size_t run = 0;  // start of the text not yet copied
+  for (; quote != std::string_view::npos; quote = text.find('`', quote + 1)) {
+    if (!after_mark(quote)) continue;
+    guarded.append(text, run, quote - run).append("{}");
+    run = quote;
+  }
+  guarded.append(text, run, std::string_view::npos);
+  return guarded;
+}
+
+// Whether `text` after "\item " would be read as the item's label ("[")
+// or its overlay ("<"): "\item" looks past blanks for them.
+bool ReadAsItemArgument(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  return first != std::string_view::npos && (text[first] == '[' || text[first] == '<');
+}
+
 }  // namespace
 
 void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
@@ -115,7 +147,8 @@ void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
     const auto& [command, placeholder] = kTitleLines[i];
     Outfile << command << '{';
     if (texts[i]->has_value()) {
-      Outfile << **texts[i];
+      std::string guarded;
+      Outfile << BreakSpanishLigatures(**texts[i], guarded);
     } else {
       Outfile << placeholder;
     }
@@ -125,7 +158,9 @@ void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
 }
 
 void newframe(ConversionState& st, const BeamerOutput& out,
-              std::string_view text) {
+              std::string_view title) {
+  std::string guarded;
+  const std::string_view text = BreakSpanishLigatures(title, guarded);
   ++st.frames;
   Lines slide;
   slide.Append("Slide: ");
@@ -181,7 +216,9 @@ void item(ConversionState& st, const BeamerOutput& out, int style,
   }
   lines.AppendIndent(style);
   lines.Append("\\item ");
-  WritePieces(out.Outfile, {lines.view(), text, "\n"});
+  if (ReadAsItemArgument(text)) lines.Append("{}");
+  std::string guarded;
+  WritePieces(out.Outfile, {lines.view(), BreakSpanishLigatures(text, guarded), "\n"});
   st.lastlevel = style;
   out.Outfile.flush();
 }
