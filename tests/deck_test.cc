@@ -335,6 +335,7 @@ TEST(DeckDocumentTest, TextIsNeverReadAsAnItemArgumentOrALigature) {
       {run("[1]") + run(" Smith 2020", " b=\"1\""), "[1]" + span(" Smith 2020", "B"),
        "{}[1]\\textbf{ Smith 2020}"},
       {"<a:br/>" + run("[WIP]"), "<text:line-break/>[WIP]", "{}[WIP]"},
+      {run("a") + "<a:br/>" + run("[x]"), "a<text:line-break/>[x]", "a\\newline {}[x]"},
       {run("&lt;2&gt; later"), "&lt;2&gt; later", "\\textless{}2\\textgreater{} later"},
       {run("[x]", " b=\"1\""), span("[x]", "B"), "\\textbf{[x]}"},
       {run("Ton!\xE2\x80\x9Cx\xE2\x80\x9D"), "Ton!\xE2\x80\x9Cx\xE2\x80\x9D", "Ton!{}``x''"},

@@ -140,7 +140,7 @@ TEST(ScannerTest, TextIsNeverReadAsAnArgumentOrALigature) {
        "\\pard\\s1 {T\\par}\n\\pard\\s2 {a\\par}\n\\pard\\s3 {[1] Smith 2020\\par}\n}\n",
        {"1:T", "2:a", "3:{}[1] Smith 2020"}},
       {"a bracket behind a blank the clause keeps",
-       "\\pard\\s1 {T\\par}\n\\pard\\s2 {}{ [WIP]\\par}\n}\n", {"1:T", "2:{} [WIP]"}},
+       "\\pard\\s1 {T\\par}\n\\pard\\s2 {}{ [WIP]\\par}\n}\n", {"1:T", "2: {}[WIP]"}},
       {"a bracket from an escape", "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\u91?x]\\par}\n}\n",
        {"1:T", "2:{}[x]"}},
       {"a title keeps its bracket: it stands in braces",

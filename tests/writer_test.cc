@@ -246,9 +246,13 @@ TEST(WriterTest, TextIsNeverReadAsAnItemArgumentOrALigature) {
   } cases[] = {
       {"[x] Done", "   \\item {}[x] Done\n"},
       {"[0, 1) is half-open", "   \\item {}[0, 1) is half-open\n"},
-      {" \t[WIP]", "   \\item {} \t[WIP]\n"},
+      {" \t[WIP]", "   \\item  \t{}[WIP]\n"},
       {"<2> later", "   \\item {}<2> later\n"},
       {"a [x]", "   \\item a [x]\n"},
+      // After any control word, "\\newline" too, though it takes none; a
+      // control symbol or an empty group ends the command.
+      {"a\\newline [x] \\newline\t[y]", "   \\item a\\newline {}[x] \\newline\t{}[y]\n"},
+      {"\\#[x] \\textbackslash{}[y]", "   \\item \\#[x] \\textbackslash{}[y]\n"},
       {"\\textbf{[x]}", "   \\item \\textbf{[x]}\n"},
       {"Ton!``x''", "   \\item Ton!{}``x''\n"},
       {"Why?`no' and!`", "   \\item Why?{}`no' and!{}`\n"},
@@ -260,9 +264,10 @@ TEST(WriterTest, TextIsNeverReadAsAnItemArgumentOrALigature) {
     const Written w = WriteDeck({{1, "T"}, {2, c.text}});
     EXPECT_NE(w.document.find("\\pause\n   \\bi \n" + c.item), std::string::npos) << c.text;
   }
-  const Written w = WriteDeck({{1, "[WIP] Ton!``x''"}});
-  EXPECT_EQ(w.console, "Slide: 1 [WIP] Ton!{}``x''\n");
-  EXPECT_NE(w.document.find("\\frametitle{[WIP] Ton!{}``x''}\n"), std::string::npos);
+  const Written w = WriteDeck({{1, "[WIP] Ton!``x''\\newline [1]"}});
+  EXPECT_EQ(w.console, "Slide: 1 [WIP] Ton!{}``x''\\newline {}[1]\n");
+  EXPECT_NE(w.document.find("\\frametitle{[WIP] Ton!{}``x''\\newline {}[1]}\n"),
+            std::string::npos);
 
   std::ostringstream doc;
   TitleData title_data;

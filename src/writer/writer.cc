@@ -105,36 +105,57 @@ void WritePieces(std::ostream& out, std::initializer_list<std::string_view> piec
   }
 }
 
-// The text comes as LaTeX and is written as it is, but for what TeX would
-// read in it otherwise. "!`" and "?`" are TeX's ligatures for the Spanish
-// marks, which no text means (the table writes those marks as commands):
-// where a backquote, or an opening quote made of backquotes, follows "!"
-// or "?", an empty group goes between. Returns `text` itself when it holds
-// no such pair, and otherwise the guarded copy made in `guarded`.
-std::string_view BreakSpanishLigatures(std::string_view text, std::string& guarded) {
-  const auto after_mark = [text](size_t quote) {
-    return quote > 0 && (text[quote - 1] == '!' || text[quote - 1] == '?');
-  };
-  size_t quote = text.find('`');
-  while (quote != std::string_view::npos && !after_mark(quote)) quote = text.find('`', quote + 1);
-  if (quote == std::string_view::npos) return text;
-  guarded.clear();
-  guarded.reserve(text.size() + 8);
-  size_t run = 0;  // start of the text not yet copied
-  for (; quote != std::string_view::npos; quote = text.find('`', quote + 1)) {
-    if (!after_mark(quote)) continue;
-    guarded.append(text, run, quote - run).append("{}");
-    run = quote;
-  }
-  guarded.append(text, run, std::string_view::npos);
-  return guarded;
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether the "[" at `at` in `text` would be read as an optional argument:
+// the text before it, past blanks, is a control word's letters, or the
+// start of an item's text. The look-back stops at the first character
+// that is neither, so all of them cost one pass over the text.
+bool OpensArgument(std::string_view text, size_t at, bool item) {
+  size_t before = at;
+  while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
+  if (before == 0) return item;
+  size_t letters = before;
+  while (letters > 0 && IsAsciiLetter(text[letters - 1])) --letters;
+  return letters < before && letters > 0 && text[letters - 1] == '\\';
 }
 
-// Whether `text` after "\item " would be read as the item's label ("[")
-// or its overlay ("<"): "\item" looks past blanks for them.
-bool ReadAsItemArgument(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  return first != std::string_view::npos && (text[first] == '[' || text[first] == '<');
+// The text comes as LaTeX and is written as it is, but for what TeX would
+// read in it otherwise; an empty group goes before each such character:
+// - a "[" after "\item" or after a control word would be an optional
+//   argument (an item's label: its text lost, or no document at all
+//   without a "]"), and so would a "<" after "\item" (an overlay);
+// - "!`" and "?`" are TeX's ligatures for the Spanish marks, which no
+//   text means (the table writes those marks as commands), so a backquote,
+//   or an opening quote made of backquotes, after "!" or "?".
+// `item`: the text follows "\item". Returns `text` itself when none of
+// these is in it, and otherwise the guarded copy made in `guarded`.
+std::string_view GuardText(std::string_view text, bool item, std::string& guarded) {
+  size_t run = 0;  // start of the text not yet copied into `guarded`
+  bool copying = false;
+  const auto group_before = [&](size_t at) {
+    if (!copying) {
+      guarded.clear();
+      guarded.reserve(text.size() + 8);
+      copying = true;
+    }
+    guarded.append(text, run, at - run).append("{}");
+    run = at;
+  };
+  if (item) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first != std::string_view::npos && text[first] == '<') group_before(first);
+  }
+  for (size_t at = text.find_first_of("[`"); at != std::string_view::npos;
+       at = text.find_first_of("[`", at + 1)) {
+    const bool guard = text[at] == '['
+                           ? OpensArgument(text, at, item)
+                           : at > 0 && (text[at - 1] == '!' || text[at - 1] == '?');
+    if (guard) group_before(at);
+  }
+  if (!copying) return text;
+  guarded.append(text, run, std::string_view::npos);
+  return guarded;
 }
 
 }  // namespace
@@ -148,7 +169,7 @@ void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
     Outfile << command << '{';
     if (texts[i]->has_value()) {
       std::string guarded;
-      Outfile << BreakSpanishLigatures(**texts[i], guarded);
+      Outfile << GuardText(**texts[i], /*item=*/false, guarded);
     } else {
       Outfile << placeholder;
     }
@@ -160,7 +181,7 @@ void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
 void newframe(ConversionState& st, const BeamerOutput& out,
               std::string_view title) {
   std::string guarded;
-  const std::string_view text = BreakSpanishLigatures(title, guarded);
+  const std::string_view text = GuardText(title, /*item=*/false, guarded);
   ++st.frames;
   Lines slide;
   slide.Append("Slide: ");
@@ -216,9 +237,8 @@ void item(ConversionState& st, const BeamerOutput& out, int style,
   }
   lines.AppendIndent(style);
   lines.Append("\\item ");
-  if (ReadAsItemArgument(text)) lines.Append("{}");
   std::string guarded;
-  WritePieces(out.Outfile, {lines.view(), BreakSpanishLigatures(text, guarded), "\n"});
+  WritePieces(out.Outfile, {lines.view(), GuardText(text, /*item=*/true, guarded), "\n"});
   st.lastlevel = style;
   out.Outfile.flush();
 }
