@@ -146,11 +146,14 @@ std::string_view GuardText(std::string_view text, bool item, std::string& guarde
     const size_t first = text.find_first_not_of(" \t");
     if (first != std::string_view::npos && text[first] == '<') group_before(first);
   }
-  for (size_t at = text.find_first_of("[`"); at != std::string_view::npos;
-       at = text.find_first_of("[`", at + 1)) {
-    const bool guard = text[at] == '['
-                           ? OpensArgument(text, at, item)
-                           : at > 0 && (text[at - 1] == '!' || text[at - 1] == '?');
+  // Most texts hold neither character: two library searches tell, far
+  // sooner than a loop could.
+  const size_t bracket = text.find('[');
+  const size_t quote = text.find('`');
+  for (size_t at = std::min(bracket, quote); at < text.size(); ++at) {
+    const bool guard =
+        text[at] == '[' ? OpensArgument(text, at, item)
+                        : text[at] == '`' && at > 0 && (text[at - 1] == '!' || text[at - 1] == '?');
     if (guard) group_before(at);
   }
   if (!copying) return text;
