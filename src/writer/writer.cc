@@ -143,8 +143,9 @@ std::string_view GuardText(std::string_view text, bool item, std::string& guarde
     run = at;
   };
   if (item) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first != std::string_view::npos && text[first] == '<') group_before(first);
+    size_t first = 0;
+    while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
+    if (first < text.size() && text[first] == '<') group_before(first);
   }
   // Most texts hold neither character: two library searches tell, far
   // sooner than a loop could.
