@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "conversion_input.h"
 #include "conversion_state.h"
@@ -118,7 +120,9 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
 
   // The input stream meets the converter here.
   int frames = 0;
-  const char* too_long = nullptr;  // why the input was refused as too long
+  // Why the input was refused as too long, copied out of the exception,
+  // which is gone after its handler.
+  std::optional<std::string> too_long;
   try {
     frames = input.Convert(*Outfile, console, live_console, title_data);
   } catch (const InputTooLong& refused) {
@@ -131,8 +135,8 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
     // The document would be cut short: the output name stays as it was.
     output_file.Discard();
     FileResult failed = Failed(FileResult::Step::kRead, job.input,
-                               too_long ? too_long : Reason(read_error(stream_error)), frames);
-    failed.too_long = too_long != nullptr;
+                               too_long ? *too_long : Reason(read_error(stream_error)), frames);
+    failed.too_long = too_long.has_value();
     return failed;
   }
   if (job.output_stream != nullptr) {
