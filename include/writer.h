@@ -1,6 +1,9 @@
 // The Beamer writer: every line of the output document, and one console
 // progress line per frame. The text it receives is already LaTeX and is
-// written unchanged.
+// written unchanged, but that an empty group keeps "!" or "?" and a
+// backquote after it from making TeX's Spanish marks, and keeps an item's
+// text that begins with "[" or "<" from being read as the item's label or
+// overlay.
 #ifndef FOILSMITH_WRITER_H_
 #define FOILSMITH_WRITER_H_
 

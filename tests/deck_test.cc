@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chartable.h"
@@ -326,6 +327,60 @@ TEST(OdpTest, TitleOfSeveralParagraphs) {
                                    OdpFrame("title", P("Another title frame")));
   EXPECT_EQ(ReadLines(MakeOdp(OdpContent("", page))),
             std::vector<std::string>{"First\\newline Second"});
+}
+
+// A bullet that begins with "[" and "!" or "?" before an opening quote, in
+// both formats, as the document writes them: "[" not read as the item's
+// label, and no Spanish mark.
+TEST(DeckDocumentTest, TextIsNeverReadAsAnItemArgumentOrALigature) {
+  const auto run = [](const std::string& text, const std::string& format = "") {
+    return "<a:r><a:rPr lang=\"en-US\"" + format + "/><a:t>" + text + "</a:t></a:r>";
+  };
+  const auto span = [](const std::string& text, const std::string& style) {
+    return "<text:span text:style-name=\"" + style + "\">" + text + "</text:span>";
+  };
+  const struct {
+    std::string pptx;  // the inside of an a:p
+    std::string odp;   // the inside of a text:p
+    std::string item;  // the item's text as written
+  } cases[] = {
+      {run("[x] Done"), "[x] Done", "{}[x] Done"},
+      {run("[0, 1) is half-open"), "[0, 1) is half-open", "{}[0, 1) is half-open"},
+      {run("[1]") + run(" Smith 2020", " b=\"1\""), "[1]" + span(" Smith 2020", "B"),
+       "{}[1]\\textbf{ Smith 2020}"},
+      {"<a:br/>" + run("[WIP]"), "<text:line-break/>[WIP]", "{}[WIP]"},
+      {run("a") + "<a:br/>" + run("[x]"), "a<text:line-break/>[x]", "a\\newline {}[x]"},
+      {run("&lt;2&gt; later"), "&lt;2&gt; later", "\\textless{}2\\textgreater{} later"},
+      {run("[x]", " b=\"1\""), span("[x]", "B"), "\\textbf{[x]}"},
+      {run("Ton!\xE2\x80\x9Cx\xE2\x80\x9D"), "Ton!\xE2\x80\x9Cx\xE2\x80\x9D", "Ton!{}``x''"},
+      // Runs of one format are one stretch of text.
+      {run("Ton!") + run("\xE2\x80\x9Cx\xE2\x80\x9D", " b=\"0\""),
+       "Ton!" + span("\xE2\x80\x9Cx\xE2\x80\x9D", "unknown"), "Ton!{}``x''"},
+      {run("Why?\xE2\x80\x98no\xE2\x80\x99 \xE2\x80\xBC`"),
+       "Why?\xE2\x80\x98no\xE2\x80\x99 \xE2\x80\xBC`", "Why?{}`no' !!{}`"},
+      // Markup between them keeps them apart already.
+      {run("Ton!", " b=\"1\"") + run("\xE2\x80\x9Cx\xE2\x80\x9D"),
+       span("Ton!", "B") + "\xE2\x80\x9Cx\xE2\x80\x9D", "\\textbf{Ton!}``x''"},
+  };
+  for (const auto& c : cases) {
+    const std::string pptx = MakePptx({PptxSlide(
+        PptxPlaceholder("title", PptxParagraph("[WIP] Ton!\xE2\x80\x9C")) +
+        PptxPlaceholder("", "<a:p>" + c.pptx + "</a:p>"))});
+    const std::string odp = MakeOdp(OdpContent(
+        kOdpStyles, OdpPage(OdpFrame("title", P("[WIP] Ton!\xE2\x80\x9C")) +
+                            OdpFrame("outline", List(Item(P(c.odp)))))));
+    for (const auto& [format, bytes] : {std::pair{"pptx", pptx}, std::pair{"odp", odp}}) {
+      Deck deck;
+      DeckError error;
+      ASSERT_TRUE(ReadDeck(bytes, deck, error)) << error.reason;
+      std::ostringstream document, console;
+      ConvertDeck(deck, document, console, false);
+      EXPECT_NE(document.str().find("\\frametitle{[WIP] Ton!{}``}\n\\pause\n   \\bi \n   \\item " +
+                                    c.item + "\n"),
+                std::string::npos)
+          << format << ": " << c.item;
+    }
+  }
 }
 
 // Both fixtures are saved by LibreOffice from tests/decks/sample.fodp: they

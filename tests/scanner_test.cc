@@ -126,6 +126,52 @@ TEST(ScannerTest, ParagraphLines) {
   }
 }
 
+// Text TeX would read as something else: a bullet that begins with "[" is
+// not the item's label, and "!" or "?" before an opening quote is no
+// Spanish mark, however the outline's clauses split the text.
+TEST(ScannerTest, TextIsNeverReadAsAnArgumentOrALigature) {
+  const ScanCase cases[] = {
+      {"a checkbox bullet", "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\f1 [x] Done\\par}\n}\n",
+       {"1:T", "2:{}[x] Done"}},
+      {"a bracket without its closing one",
+       "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\f1 [0, 1) is half-open\\par}\n}\n",
+       {"1:T", "2:{}[0, 1) is half-open"}},
+      {"a citation, deeper down",
+       "\\pard\\s1 {T\\par}\n\\pard\\s2 {a\\par}\n\\pard\\s3 {[1] Smith 2020\\par}\n}\n",
+       {"1:T", "2:a", "3:{}[1] Smith 2020"}},
+      {"a bracket behind a blank the clause keeps",
+       "\\pard\\s1 {T\\par}\n\\pard\\s2 {}{ [WIP]\\par}\n}\n", {"1:T", "2: {}[WIP]"}},
+      {"a bracket from an escape", "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\u91?x]\\par}\n}\n",
+       {"1:T", "2:{}[x]"}},
+      {"a title keeps its bracket: it stands in braces",
+       "\\pard\\s1 {\\f1 [WIP] Plan\\par}\n}\n", {"1:[WIP] Plan"}},
+      {"a bracket inside markup or later in the text stays as it is",
+       "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\b\\f1 [x]}{ and [y]\\par}\n}\n",
+       {"1:T", "2:\\textbf{[x]} and [y]"}},
+      {"\"<\" is written as a command already",
+       "\\pard\\s1 {T\\par}\n\\pard\\s2 {<2> x\\par}\n}\n",
+       {"1:T", "2:\\textless{}2\\textgreater{} x"}},
+      {"an exclamation mark before a double quote",
+       "\\pard\\s1 {\\f1 Ton!\\'93x\\'94\\par}\n}\n", {"1:Ton!{}``x''"}},
+      {"... across clauses", "\\pard\\s1 {\\f1 Ton!}{\\f1 \\'93x\\'94\\par}\n}\n",
+       {"1:Ton!{}``x''"}},
+      {"... from a Unicode escape and a doubled mark",
+       "\\pard\\s1 {\\f1 Ton\\u8252?\\u8220?x\\par}\n}\n", {"1:Ton!!{}``x"}},
+      {"a question mark before a single quote and a backquote",
+       "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\f1 Why?\\'91no\\'92 Why?`no'\\par}\n}\n",
+       {"1:T", "2:Why?{}`no' Why?{}`no'"}},
+      {"a bullet with both", "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\f1 [x] Go!\\'93\\par}\n}\n",
+       {"1:T", "2:{}[x] Go!{}``"}},
+      {"markup between them already keeps them apart",
+       "\\pard\\s1 {\\b\\f1 Ton!}{\\f1 \\'93x\\'94\\par}\n}\n", {"1:\\textbf{Ton!}``x''"}},
+      {"a quote after other characters, or a mark before other ones, stays",
+       "\\pard\\s1 {\\f1 Ton! \\'93x\\'94 ?!.\\par}\n}\n", {"1:Ton! ``x'' ?!."}},
+  };
+  for (const ScanCase& c : cases) {
+    EXPECT_EQ(Paragraphs(kHeader + c.body), c.expected) << c.what;
+  }
+}
+
 TEST(ScannerTest, ParagraphsThatBreakTheLayout) {
   const ScanCase cases[] = {
       {"a line without 'pard' after a paragraph is a paragraph of its own",

@@ -105,6 +105,63 @@ void WritePieces(std::ostream& out, std::initializer_list<std::string_view> piec
   }
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether the "[" at `at` in `text` would be read as an optional argument:
+// the text before it, past blanks, is a control word's letters, or the
+// start of an item's text. The look-back stops at the first character
+// that is neither, so all of them cost one pass over the text.
+bool OpensArgument(std::string_view text, size_t at, bool item) {
+  size_t before = at;
+  while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
+  if (before == 0) return item;
+  size_t letters = before;
+  while (letters > 0 && IsAsciiLetter(text[letters - 1])) --letters;
+  return letters < before && letters > 0 && text[letters - 1] == '\\';
+}
+
+// The text comes as LaTeX and is written as it is, but for what TeX would
+// read in it otherwise; an empty group goes before each such character:
+// - a "[" after "\item" or after a control word would be an optional
+//   argument (an item's label: its text lost, or no document at all
+//   without a "]"), and so would a "<" after "\item" (an overlay);
+// - "!`" and "?`" are TeX's ligatures for the Spanish marks, which no
+//   text means (the table writes those marks as commands), so a backquote,
+//   or an opening quote made of backquotes, after "!" or "?".
+// `item`: the text follows "\item". Returns `text` itself when none of
+// these is in it, and otherwise the guarded copy made in `guarded`.
+std::string_view GuardText(std::string_view text, bool item, std::string& guarded) {
+  size_t run = 0;  // start of the text not yet copied into `guarded`
+  bool copying = false;
+  const auto group_before = [&](size_t at) {
+    if (!copying) {
+      guarded.clear();
+      guarded.reserve(text.size() + 8);
+      copying = true;
+    }
+    guarded.append(text, run, at - run).append("{}");
+    run = at;
+  };
+  if (item) {
+    size_t first = 0;
+    while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
+    if (first < text.size() && text[first] == '<') group_before(first);
+  }
+  // Most texts hold neither character: two library searches tell, far
+  // sooner than a loop could.
+  const size_t bracket = text.find('[');
+  const size_t quote = text.find('`');
+  for (size_t at = std::min(bracket, quote); at < text.size(); ++at) {
+    const bool guard =
+        text[at] == '[' ? OpensArgument(text, at, item)
+                        : text[at] == '`' && at > 0 && (text[at - 1] == '!' || text[at - 1] == '?');
+    if (guard) group_before(at);
+  }
+  if (!copying) return text;
+  guarded.append(text, run, std::string_view::npos);
+  return guarded;
+}
+
 }  // namespace
 
 void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
@@ -115,7 +172,8 @@ void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
     const auto& [command, placeholder] = kTitleLines[i];
     Outfile << command << '{';
     if (texts[i]->has_value()) {
-      Outfile << **texts[i];
+      std::string guarded;
+      Outfile << GuardText(**texts[i], /*item=*/false, guarded);
     } else {
       Outfile << placeholder;
     }
@@ -125,7 +183,9 @@ void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
 }
 
 void newframe(ConversionState& st, const BeamerOutput& out,
-              std::string_view text) {
+              std::string_view title) {
+  std::string guarded;
+  const std::string_view text = GuardText(title, /*item=*/false, guarded);
   ++st.frames;
   Lines slide;
   slide.Append("Slide: ");
@@ -181,7 +241,8 @@ void item(ConversionState& st, const BeamerOutput& out, int style,
   }
   lines.AppendIndent(style);
   lines.Append("\\item ");
-  WritePieces(out.Outfile, {lines.view(), text, "\n"});
+  std::string guarded;
+  WritePieces(out.Outfile, {lines.view(), GuardText(text, /*item=*/true, guarded), "\n"});
   st.lastlevel = style;
   out.Outfile.flush();
 }
