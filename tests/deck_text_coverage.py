@@ -35,15 +35,16 @@ node's) is the unit. It and the PDF text are both normalised:
   1. NFKD: splits the ligatures pdftotext reports (U+FB01 and so on) and
      compatibility forms (superscript two as 2, fullwidth letters), and
      separates accents from their letters;
-  2. combining marks dropped, so that "é" in the deck and "e" plus a
-     separate acute accent from pdftotext agree; dotless i and j read
-     as i and j (TeX sets an accented i on a dotless i);
+  2. dotless i and j read as i and j (TeX sets an accented i on a
+     dotless i, and pdftotext reports that);
   3. case folded: the converter may show text in the case the deck
      displays (all caps, small caps) rather than the case it stores,
      and the letters are what is measured, not their case;
   4. everything but Latin and Greek letters and the digits 0-9 removed:
-     blanks, line ends, punctuation, hyphens (so a word TeX hyphenated
-     at a line end reads as one word again), symbols and other scripts.
+     the accents split off in step 1 (so that "é" in the deck and "e"
+     plus a separate acute accent from pdftotext agree), blanks, line
+     ends, punctuation, hyphens (so a word TeX hyphenated at a line end
+     reads as one word again), symbols and other scripts.
 A paragraph counts as present when its normalised text is a substring of
 the normalised PDF text, and it weighs as many characters as are left
 in it after normalising. Paragraphs with none left do not count. Order
@@ -123,8 +124,6 @@ def normalise(text):
     text = unicodedata.normalize("NFKD", text)
     out = []
     for ch in text:
-        if unicodedata.combining(ch):
-            continue
         if ch == "\u0131":
             ch = "i"
         elif ch == "\u0237":
