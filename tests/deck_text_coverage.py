@@ -25,10 +25,11 @@ kind:
              number, header, footer and date are left out
   charts     a chart's title when the chart part holds its text
 Only visible slides count, and hidden shapes and groups (pptx hidden="1",
-odp draw:display="none") are left out with what they hold. Footer, date
-and slide-number placeholders are master decoration and not counted, nor
-is the text of a slide-number field, whose number is the one at saving
-time; a date or other field counts with its shown text.
+odp draw:display="none" or LibreOffice's drawooo:display="none") are left
+out with what they hold. Footer, date and slide-number placeholders are
+master decoration and not counted, nor is the text of a slide-number
+field, whose number is the one at saving time; a date or other field
+counts with its shown text.
 
 Matching rule. A paragraph (a:p, text:p, text:h; a table cell's, a
 node's) is the unit. It and the PDF text are both normalised:
@@ -87,6 +88,7 @@ NS = {
     "presentation": "urn:oasis:names:tc:opendocument:xmlns:presentation:1.0",
     "chart": "urn:oasis:names:tc:opendocument:xmlns:chart:1.0",
     "xlink": "http://www.w3.org/1999/xlink",
+    "drawooo": "http://openoffice.org/2010/draw",
 }
 
 
@@ -369,7 +371,8 @@ _ODP_DECORATION = {"footer", "header", "date-time", "page-number", "handout",
 
 
 def _odp_visible(shape):
-    return shape.get(q("draw:display")) != "none"
+    # LibreOffice writes a hidden shape's display in its own namespace.
+    return "none" not in (shape.get(q("draw:display")), shape.get(q("drawooo:display")))
 
 
 def _odp_shapes(package, container, out):

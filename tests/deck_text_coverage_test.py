@@ -170,6 +170,8 @@ class ReadsOdp(unittest.TestCase):
                    '<text:p>Item<text:s text:c="2"/>one <text:span>styled</text:span></text:p></text:list-item></text:list></draw:text-box></draw:frame>'
                    '<draw:g><draw:g><draw:custom-shape><text:p>Shape text</text:p></draw:custom-shape></draw:g></draw:g>'
                    '<draw:frame draw:display="none"><draw:text-box><text:p>Hidden box</text:p></draw:text-box></draw:frame>'
+                   '<draw:frame xmlns:drawooo="http://openoffice.org/2010/draw" drawooo:display="none">'
+                   '<draw:text-box><text:p>Hidden by LibreOffice</text:p></draw:text-box></draw:frame>'
                    '<draw:frame presentation:class="page-number"><draw:text-box><text:p>3</text:p></draw:text-box></draw:frame>'
                    '<draw:frame><table:table><table:table-row><table:table-cell table:number-columns-spanned="2">'
                    '<text:p>Wide cell</text:p></table:table-cell><table:covered-table-cell><text:p>gone</text:p>'
