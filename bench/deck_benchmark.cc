@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "deck.h"
+#include "readers/deck/deck.h"
 #include "deck_archive.h"
 
 namespace foilsmith::bench {

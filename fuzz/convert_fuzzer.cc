@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chartable.h"
+#include "latex/characters.h"
 #include "run.h"
 #include "expected_preamble.h"
 
@@ -152,7 +152,7 @@ Result Run(const std::string& input) {
   std::ostringstream out;
   std::ostringstream console;
   Result r;
-  r.frames = foilsmith::Convert(in, out, console);
+  r.frames = foilsmith::Convert(in, out, console).frames;
   r.document = out.str();
   r.console = console.str();
   return r;

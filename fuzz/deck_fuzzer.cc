@@ -17,10 +17,10 @@
 #include <string>
 #include <string_view>
 
-#include "chartable.h"
-#include "deck.h"
+#include "latex/characters.h"
+#include "readers/deck/deck.h"
 #include "expected_preamble.h"
-#include "formats.h"
+#include "readers/deck/formats.h"
 
 namespace {
 

@@ -11,16 +11,24 @@
 #include <string_view>
 #include <vector>
 
-#include "writer.h"
+#include "latex/writer.h"
+#include "model/status.h"
 
 namespace foilsmith {
 
+// How a conversion ended, and the frames it wrote by then.
+struct Converted {
+  Status status;
+  int frames = 0;
+};
+
 // Converts the outline on `Infile` into a Beamer document on `Outfile`:
 // preamble (with `title_data`), paragraphs, trailer. Progress lines go to
-// `Console`, flushed one by one when `live_console` is set. Returns the
-// number of frames written.
-int Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console,
-            bool live_console = true, const TitleData& title_data = {});
+// `Console`, flushed one by one when `live_console` is set. An outline
+// with a line or paragraph beyond the scanner's limit ends with kTooLong
+// and without the trailer.
+Converted Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console,
+                  bool live_console = true, const TitleData& title_data = {});
 
 // One input and the place its document goes.
 struct FileJob {

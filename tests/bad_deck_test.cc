@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "deck.h"
+#include "readers/deck/deck.h"
 #include "deck_archive.h"
 #include "test_support.h"
 
 namespace foilsmith {
 namespace {
+
+using Deck = model::Presentation;
 
 using testing::MakeOdp;
 using testing::MakePptx;

@@ -1,4 +1,7 @@
-#include "chartable.h"
+#include "latex/characters.h"
+
+#include "latex/text.h"
+#include "readers/rtf/codepages.h"
 
 #include <gtest/gtest.h>
 
@@ -295,26 +298,6 @@ TEST(ByteTablesTest, EveryCharacterOfEveryByteHasARow) {
       if (c == 0) continue;
       std::string out;
       EXPECT_TRUE(AppendCharacter(out, c)) << static_cast<int>(set) << " " << std::hex << code;
-    }
-  }
-}
-
-// A byte appended as a byte writes what its character would, and an accent
-// after it sits where it would: on it, or alone after a blank.
-TEST(ByteTablesTest, AByteAppendsAsItsCharacter) {
-  for (CharacterSet set : {CharacterSet::kUndeclared, CharacterSet::kWestern, CharacterSet::kGreek,
-                           CharacterSet::kSymbol}) {
-    for (unsigned code = 0; code < 256; ++code) {
-      const auto byte = static_cast<unsigned char>(code);
-      std::string by_byte = "x";
-      CharacterAppender bytes(by_byte);
-      bytes.AppendByte(set, byte);
-      bytes.Append(0x0301);  // combining acute accent
-      std::string by_character = "x";
-      CharacterAppender characters(by_character);
-      if (const char32_t c = DecodeByte(set, byte); c != 0) characters.Append(c);
-      characters.Append(0x0301);
-      EXPECT_EQ(by_byte, by_character) << static_cast<int>(set) << " " << std::hex << code;
     }
   }
 }

@@ -1,9 +1,14 @@
-#include "translate.h"
+// The clause reader's model, as the LaTeX wing writes it: each case reads
+// RTF into runs and writes the runs as a paragraph's LaTeX.
+#include "readers/rtf/clause.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+
+#include "latex/characters.h"
+#include "latex/text.h"
 
 namespace foilsmith {
 namespace {
@@ -14,6 +19,31 @@ struct Case {
   std::string in;
   std::string out;
 };
+
+// One clause, read as the first of its paragraph, written as LaTeX.
+std::string editclause(std::string_view clause) {
+  model::Paragraph paragraph;
+  ClauseContext context;
+  foilsmith::editclause(clause, context, paragraph);
+  std::string out;
+  AppendParagraph(out, paragraph);
+  return out;
+}
+
+// A clause's text read in `set`, written as LaTeX.
+void AppendRtfText(std::string& out, std::string_view text,
+                   CharacterSet set = CharacterSet::kUndeclared) {
+  model::Paragraph paragraph;
+  ReadRtfText(text, set, model::Format(), paragraph);
+  AppendParagraph(out, paragraph);
+}
+
+// The LaTeX of the Symbol character a field names.
+std::string SymbolLatex(std::string_view clause) {
+  std::string out;
+  if (const char32_t c = symbol(clause)) AppendCharacter(out, c);
+  return out;
+}
 
 // Clause translation ---------------------------------------------------------
 
@@ -131,6 +161,8 @@ TEST(RtfTextTest, EscapesBecomeLatexAndOtherSyntaxIsDropped) {
 
 // Special characters ---------------------------------------------------------
 
+// The special characters, escaped wherever they stand by the table's
+// rows for them.
 TEST(SpecialsTest, EscapesEveryOccurrenceOfTheSpecialCharacters) {
   const Case cases[] = {
       {"", ""},
@@ -139,20 +171,25 @@ TEST(SpecialsTest, EscapesEveryOccurrenceOfTheSpecialCharacters) {
       {"x_1^2 ~y", "x\\_1\\textasciicircum{}2 \\textasciitilde{}y"},
       {"#$%&~_^", "\\#\\$\\%\\&\\textasciitilde{}\\_\\textasciicircum{}"},
       {"p < 0.05 | q > 1", "p \\textless{} 0.05 \\textbar{} q \\textgreater{} 1"},
-      {"~}", "\\textasciitilde{}}"},
-      // Backslashes and braces are left alone; an escaped character is
-      // escaped again.
-      {"a\\tab{b}", "a\\tab{b}"},
-      {"\\#", "\\\\#"},
-      {"\x00\x7f\x80\xff"s, "\x00\x7f\x80\xff"s},
+      {"~}", "\\textasciitilde{}\\}"},
+      // Backslashes and braces are characters too, and nothing is read as
+      // LaTeX.
+      {"a\\tab{b}", "a\\textbackslash{}tab\\{b\\}"},
+      {"\\#", "\\textbackslash{}\\#"},
+      // Control bytes have no row; bytes that are no UTF-8 are malformed.
+      {"\x00\x7f\x80\xff"s, "????"},
   };
-  for (const Case& c : cases) EXPECT_EQ(specials(c.in), c.out) << "text: " << c.in;
+  for (const Case& c : cases) {
+    std::string out;
+    AppendUtf8Text(out, c.in);
+    EXPECT_EQ(out, c.out) << "text: " << c.in;
+  }
 }
 
 // Symbol-font fields ---------------------------------------------------------
 
 std::string SymbolField(int code) {
-  return symbol("\\field{\\*\\fldinst SYMBOL " + std::to_string(code) + " \\\\f \"Symbol\" \\\\s 12");
+  return SymbolLatex("\\field{\\*\\fldinst SYMBOL " + std::to_string(code) + " \\\\f \"Symbol\" \\\\s 12");
 }
 
 TEST(SymbolTest, EveryLetterOfTheSymbolFontBecomesItsGreekLetter) {
@@ -196,7 +233,7 @@ TEST(SymbolTest, EveryCodeOfTheSymbolFont) {
       {"SYMBOL 176 ", "$^\\circ$"}, {"SYMBOL 183 ", "$\\bullet$"}, {"SYMBOL 188 ", "\\dots{}"},
       {"SYMBOL 37 ", "\\%"},       {"SYMBOL 123 ", "\\{"},       {"SYMBOL 32 ", " "},
   };
-  for (const Case& c : cases) EXPECT_EQ(symbol(c.in), c.out) << "clause: " << c.in;
+  for (const Case& c : cases) EXPECT_EQ(SymbolLatex(c.in), c.out) << "clause: " << c.in;
 }
 
 TEST(SymbolTest, ReadsTheFirstCodeUpToItsBlank) {
@@ -224,7 +261,7 @@ TEST(SymbolTest, ReadsTheFirstCodeUpToItsBlank) {
       {"symbol 97 ", ""},
       {"\\field{\\*\\fldinst PAGE", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(symbol(c.in), c.out) << "clause: " << c.in;
+  for (const Case& c : cases) EXPECT_EQ(SymbolLatex(c.in), c.out) << "clause: " << c.in;
 }
 
 // Character sets --------------------------------------------------------------
@@ -303,6 +340,28 @@ TEST(RtfTextTest, RawBytesReadAsTheirEscapes) {
   }
   // Control bytes go, whatever the set; the tab stays.
   EXPECT_EQ(InSet("a\x01\x1f\x7f\r\nb\tc"s + '\0', CharacterSet::kWestern), "ab\tc");
+}
+
+// A byte read in a character set writes what its character would, and an
+// accent after it sits where it would: on it, or alone after a blank.
+TEST(RtfTextTest, AByteWritesAsItsCharacter) {
+  for (CharacterSet set : {CharacterSet::kUndeclared, CharacterSet::kWestern, CharacterSet::kGreek,
+                           CharacterSet::kSymbol}) {
+    for (unsigned code = 0; code < 256; ++code) {
+      if (code == '\t') continue;  // a raw tab is a tab run of its own
+      const auto byte = static_cast<unsigned char>(code);
+      const char hex[] = "0123456789abcdef";
+      const std::string escape = std::string("\\'") + hex[code / 16] + hex[code % 16];
+      std::string by_byte;
+      AppendRtfText(by_byte, "\\'78" + escape + "\\u769?", set);
+      std::string by_character;
+      CharacterAppender characters(by_character);
+      characters.Append(DecodeByte(set, 'x'));
+      if (const char32_t c = DecodeByte(set, byte); c != 0) characters.Append(c);
+      characters.Append(0x0301);  // combining acute accent
+      EXPECT_EQ(by_byte, by_character) << static_cast<int>(set) << " " << std::hex << code;
+    }
+  }
 }
 
 TEST(RtfTextTest, UnicodeEscapesAndTheirFallback) {

@@ -1,4 +1,4 @@
-#include "writer.h"
+#include "latex/writer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "latex/text.h"
+#include "latex/writer.h"
 #include "run.h"
-#include "translate.h"
-#include "writer.h"
 
 namespace foilsmith {
 namespace {
@@ -20,8 +20,8 @@ const char* Verb(FileResult::Step step) {
   }
 }
 
-// The title data typed on the command line, as LaTeX text. A character
-// without a LaTeX form becomes "?" and is reported.
+// The title data typed on the command line. A character without a LaTeX
+// form will be written as "?", and is reported.
 TitleData LatexTitleData(const Options& options, std::ostream& err) {
   TitleData latex;
   const std::pair<const std::optional<std::string>*, std::optional<std::string>*> fields[] = {
@@ -34,8 +34,8 @@ TitleData LatexTitleData(const Options& options, std::ostream& err) {
   for (size_t i = 0; i < std::size(fields); ++i) {
     const auto& [typed, text] = fields[i];
     if (!typed->has_value()) continue;
-    text->emplace();
-    const size_t replaced = AppendPlainText(**text, **typed);
+    text->emplace(**typed);
+    const size_t replaced = CharactersWithoutLatex(**typed);
     if (replaced > 0) {
       err << "foilsmith: " << names[i] << ": " << replaced
           << " character(s) without a LaTeX form written as '?'\n";

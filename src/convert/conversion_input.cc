@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "run.h"
+#include "latex/writer.h"
 
 namespace foilsmith {
 
@@ -67,16 +67,21 @@ bool ConversionInput::ReadDeck(DeckError& error) {
   return foilsmith::ReadDeck(*stream_, *deck_, error) && !read_failed();
 }
 
-int ConversionInput::Convert(std::ostream& Outfile, std::ostream& Console, bool live_console,
-                             const TitleData& title_data) {
-  if (deck_) return ConvertDeck(*deck_, Outfile, Console, live_console, title_data);
-  return foilsmith::Convert(*stream_, Outfile, Console, live_console, title_data);
+Converted ConversionInput::Convert(std::ostream& Outfile, std::ostream& Console,
+                                   bool live_console, const TitleData& title_data) {
+  if (!deck_) return foilsmith::Convert(*stream_, Outfile, Console, live_console, title_data);
+  BeamerWriter writer(BeamerOutput{Outfile, Console, live_console});
+  writer.WriteHeader(title_data);
+  writer.WritePresentation(*deck_);
+  writer.WriteTrailer();
+  notes_ = writer.ReplacementReport();
+  Converted converted;
+  converted.frames = writer.frames();
+  return converted;
 }
 
 bool ConversionInput::read_failed() const { return in_.bad() || stream_->bad(); }
 
-std::vector<std::string> ConversionInput::Notes() const {
-  return deck_ ? ReplacementReport(*deck_) : std::vector<std::string>();
-}
+std::vector<std::string> ConversionInput::Notes() const { return notes_; }
 
 }  // namespace foilsmith

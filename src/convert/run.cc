@@ -5,10 +5,9 @@
 #include <filesystem>
 
 #include "conversion_input.h"
-#include "conversion_state.h"
 #include "files.h"
-#include "scanner.h"
-#include "writer.h"
+#include "latex/writer.h"
+#include "readers/rtf/scanner.h"
 
 namespace foilsmith {
 namespace {
@@ -29,14 +28,15 @@ FileResult Failed(FileResult::Step step, const std::string& file, std::string re
 
 }  // namespace
 
-int Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console,
-            bool live_console, const TitleData& title_data) {
-  ConversionState st;
-  const BeamerOutput out{Outfile, Console, live_console};
-  WriteHeader(Outfile, title_data);
-  ScanParagraphs(Infile, st, out);
-  WriteTrailer(st, Outfile);
-  return st.frames;
+Converted Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console,
+                  bool live_console, const TitleData& title_data) {
+  BeamerWriter writer(BeamerOutput{Outfile, Console, live_console});
+  writer.WriteHeader(title_data);
+  Converted converted;
+  converted.status = ScanParagraphs(Infile, writer);
+  if (converted.status.ok()) writer.WriteTrailer();
+  converted.frames = writer.frames();
+  return converted;
 }
 
 std::string OutputName(std::string_view infilename) {
@@ -115,13 +115,9 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
   }
 
   // The input stream meets the converter here.
-  int frames = 0;
-  bool too_long = false;
-  try {
-    frames = input.Convert(*Outfile, console, live_console, title_data);
-  } catch (const InputTooLong&) {
-    too_long = true;
-  }
+  const Converted converted = input.Convert(*Outfile, console, live_console, title_data);
+  const int frames = converted.frames;
+  const bool too_long = converted.status.kind() == Status::Kind::kTooLong;
   // The reason a stream failed is in errno from its failed call on; read
   // it before anything else can change it.
   const int stream_error = errno;

@@ -1,4 +1,4 @@
-#include "writer.h"
+#include "latex/writer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 #include <utility>
+
+#include "latex/text.h"
 
 namespace foilsmith {
 namespace {
@@ -115,7 +117,9 @@ void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
     const auto& [command, placeholder] = kTitleLines[i];
     Outfile << command << '{';
     if (texts[i]->has_value()) {
-      Outfile << **texts[i];
+      std::string latex;
+      AppendPlainText(latex, **texts[i]);
+      Outfile << latex;
     } else {
       Outfile << placeholder;
     }
@@ -196,6 +200,54 @@ void WriteTrailer(const ConversionState& st, std::ostream& Outfile) {
   if (st.frameopen) Outfile << "\\end{frame}\n";
   Outfile << "\\end{document}\n";
   Outfile.flush();
+}
+
+void BeamerWriter::WriteHeader(const TitleData& title_data) {
+  foilsmith::WriteHeader(out_.Outfile, title_data);
+}
+
+void BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
+  text_.clear();
+  AppendParagraph(text_, title);
+  if (text_.empty() && if_empty == IfEmpty::kDrop) return;
+  newframe(st_, out_, text_);
+}
+
+void BeamerWriter::Body(const model::Paragraph& paragraph) {
+  text_.clear();
+  AppendParagraph(text_, paragraph);
+  if (!text_.empty()) WriteBody(paragraph);
+}
+
+void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
+  // The title is style 1, the outermost list style 2.
+  item(st_, out_, std::clamp(paragraph.level, 1, 8) + 1, text_);
+}
+
+void BeamerWriter::WritePresentation(const model::Presentation& presentation) {
+  for (const model::Slide& slide : presentation.slides) {
+    text_.clear();
+    size_t replaced = AppendParagraph(text_, slide.title);
+    newframe(st_, out_, text_);
+    for (const model::Paragraph& paragraph : slide.body) {
+      text_.clear();
+      replaced += AppendParagraph(text_, paragraph);
+      WriteBody(paragraph);
+    }
+    if (replaced > 0) replaced_.push_back({slide.number, replaced});
+  }
+}
+
+void BeamerWriter::WriteTrailer() { foilsmith::WriteTrailer(st_, out_.Outfile); }
+
+std::vector<std::string> BeamerWriter::ReplacementReport() const {
+  std::vector<std::string> lines;
+  for (const Replaced& r : replaced_) {
+    lines.push_back("slide " + std::to_string(r.slide) + ": " + std::to_string(r.characters) +
+                    (r.characters == 1 ? " character" : " characters") +
+                    " not in the character table, written as \"?\"");
+  }
+  return lines;
 }
 
 }  // namespace foilsmith

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "deck.h"
-#include "xml.h"
+#include "readers/deck/deck.h"
+#include "readers/deck/xml.h"
 
 struct zip;
 

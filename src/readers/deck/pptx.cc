@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "formats.h"
-#include "text.h"
+#include "readers/deck/formats.h"
+#include "readers/deck/text.h"
 
 namespace foilsmith::deck {
 namespace {
@@ -146,7 +146,7 @@ ShapeKind PlaceholderKind(std::string_view type) {
 // paragraphs and its body placeholders' paragraphs with their levels.
 class SlideHandler : public XmlHandler {
  public:
-  SlideHandler(DeckSlide& slide, size_t& text_bytes, size_t text_limit)
+  SlideHandler(model::Slide& slide, size_t& text_bytes, size_t text_limit)
       : slide_(slide), text_bytes_(text_bytes), text_limit_(text_limit) {}
 
   bool hidden = false;
@@ -182,8 +182,7 @@ class SlideHandler : public XmlHandler {
     } else if (name.local == "rPr") {
       format_.bold = IsTrue(atts.Get({}, "b"));
       format_.italic = IsTrue(atts.Get({}, "i"));
-      const int baseline = ParseInt(atts.Get({}, "baseline"), -1, 1, 0);
-      format_.script = baseline;
+      format_.script = ScriptOf(ParseInt(atts.Get({}, "baseline"), -1, 1, 0));
     } else if (name.local == "t") {
       in_t_ = true;
     } else if (name.local == "br") {
@@ -205,7 +204,7 @@ class SlideHandler : public XmlHandler {
         if (kind_ == ShapeKind::kTitle && !title_.Visible()) title_ = shape_title_;
         shape_title_.Clear();
       } else if (name.local == "sld") {
-        slide_.replaced += title_.AppendLatex(slide_.title);
+        title_.ToParagraph(slide_.title);
       }
       return;
     }
@@ -235,13 +234,13 @@ class SlideHandler : public XmlHandler {
       shape_title_.AppendParagraph(paragraph_);
       return;
     }
-    DeckBullet bullet;
-    bullet.depth = level_ + 1;
-    slide_.replaced += paragraph_.AppendLatex(bullet.text);
-    slide_.bullets.push_back(std::move(bullet));
+    model::Paragraph bullet;
+    bullet.level = level_ + 1;
+    paragraph_.ToParagraph(bullet);
+    slide_.body.push_back(std::move(bullet));
   }
 
-  DeckSlide& slide_;
+  model::Slide& slide_;
   size_t& text_bytes_;
   const size_t text_limit_;
   int fallback_ = 0;
@@ -261,7 +260,7 @@ DeckError NoSlides() { return DeckError{"Not a presentation", "no slides"}; }
 
 }  // namespace
 
-bool ReadPptxSlideXml(std::string_view xml, DeckSlide& slide, bool& hidden, size_t text_limit,
+bool ReadPptxSlideXml(std::string_view xml, model::Slide& slide, bool& hidden, size_t text_limit,
                       DeckError& error) {
   size_t text_bytes = 0;
   SlideHandler handler(slide, text_bytes, text_limit);
@@ -270,7 +269,7 @@ bool ReadPptxSlideXml(std::string_view xml, DeckSlide& slide, bool& hidden, size
   return true;
 }
 
-bool ReadPptx(Archive& archive, Deck& deck, DeckError& error, size_t text_limit) {
+bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, size_t text_limit) {
   PresentationHandler presentation;
   if (!archive.Parse(std::string(kPresentationPart), presentation, error)) return false;
   if (!presentation.presentation) {
@@ -296,7 +295,7 @@ bool ReadPptx(Archive& archive, Deck& deck, DeckError& error, size_t text_limit)
       return false;
     }
     const std::string part = ResolveTarget("ppt", target->second);
-    DeckSlide slide;
+    model::Slide slide;
     slide.number = number;
     SlideHandler handler(slide, text_bytes, text_limit);
     if (!archive.Parse(part, handler, error)) return false;

@@ -1,8 +1,8 @@
 // Reading a deck's bytes: what kind of file it is, then its archive in
 // the format it holds.
-#include "archive.h"
-#include "deck.h"
-#include "formats.h"
+#include "readers/deck/archive.h"
+#include "readers/deck/deck.h"
+#include "readers/deck/formats.h"
 
 namespace foilsmith {
 namespace {
@@ -54,8 +54,8 @@ DeckError TooMuchText(size_t limit) {
 
 bool DecksSupported() { return true; }
 
-bool ReadDeck(std::string_view bytes, Deck& deck, DeckError& error, const DeckLimits& limits) {
-  deck = Deck();
+bool ReadDeck(std::string_view bytes, model::Presentation& deck, DeckError& error, const DeckLimits& limits) {
+  deck = model::Presentation();
   if (!StartsWith(bytes, kZipSignature) && !StartsWith(bytes, kEmptyZipSignature)) {
     error = NotAnArchive(bytes);
     return false;

@@ -1,4 +1,4 @@
-#include "room.h"
+#include "readers/rtf/room.h"
 
 #include <algorithm>
 #include <cstdint>

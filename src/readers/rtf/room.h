@@ -1,7 +1,7 @@
 // Room for the long strings of a conversion: a line or paragraph of many
 // megabytes and its translation.
-#ifndef FOILSMITH_DRIVER_ROOM_H_
-#define FOILSMITH_DRIVER_ROOM_H_
+#ifndef FOILSMITH_READERS_RTF_ROOM_H_
+#define FOILSMITH_READERS_RTF_ROOM_H_
 
 #include <cstddef>
 #include <string>
@@ -15,4 +15,4 @@ void Reserve(std::string& s, size_t size);
 
 }  // namespace foilsmith
 
-#endif  // FOILSMITH_DRIVER_ROOM_H_
+#endif  // FOILSMITH_READERS_RTF_ROOM_H_

@@ -1,12 +1,12 @@
-#include "scanner.h"
+#include "readers/rtf/scanner.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
-#include "room.h"
-#include "translate.h"
-#include "writer.h"
+#include "readers/rtf/clause.h"
+#include "readers/rtf/room.h"
 
 namespace foilsmith {
 namespace {
@@ -28,7 +28,7 @@ void AppendGrowing(std::string& s, std::string_view piece, size_t limit) {
 // Splits the input into lines, reading it in large blocks. A carriage
 // return before a line feed is not part of the line, so that files saved
 // on any platform convert alike. A line longer than `limit` ends the
-// reading with InputTooLong.
+// reading, and too_long() says so.
 class LineReader {
  public:
   LineReader(std::istream& in, size_t limit)
@@ -45,7 +45,10 @@ class LineReader {
       const size_t left = end_ - next_;
       const void* feed = std::memchr(start, '\n', left);
       const size_t length = feed ? static_cast<const char*>(feed) - start : left;
-      if (line.size() + length > limit_) throw InputTooLong();
+      if (line.size() + length > limit_) {
+        too_long_ = true;
+        return false;
+      }
       if (!feed && !sized && line.size() >= kBlock) {
         ReserveForLongLine(line, length);
         sized = true;
@@ -60,6 +63,8 @@ class LineReader {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return any;
   }
+
+  bool too_long() const { return too_long_; }
 
  private:
   static constexpr size_t kBlock = size_t{64} * 1024;
@@ -86,6 +91,7 @@ class LineReader {
   std::unique_ptr<char[]> block_;
   size_t next_ = 0;
   size_t end_ = 0;
+  bool too_long_ = false;
 };
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -184,13 +190,12 @@ void CloseHeldParagraph(std::string& newpar) {
   newpar.push_back('}');
 }
 
-// The paragraph being assembled. It is converted as soon as it ends with
-// its mark; one that does not is held, and joined by the lines without
-// "pard" that follow, until one completes it or something else ends it.
+// The paragraph being assembled. It is read as soon as it ends with its
+// mark; one that does not is held, and joined by the lines without "pard"
+// that follow, until one completes it or something else ends it.
 class Paragraph {
  public:
-  Paragraph(ConversionState& st, const BeamerOutput& out, const FontTable& fonts)
-      : st_(st), out_(out), fonts_(fonts) {}
+  Paragraph(model::OutlineSink& sink, const FontTable& fonts) : sink_(sink), fonts_(fonts) {}
 
   void StartAt(std::string& line, size_t pard) {
     Flush();
@@ -199,8 +204,8 @@ class Paragraph {
     held_ = true;
   }
 
-  // A line without "pard" after a converted paragraph is a paragraph of its
-  // own, in the style of the one before.
+  // A line without "pard" after a paragraph that was read is a paragraph
+  // of its own, in the style of the one before.
   void StartContinuation(std::string& line) {
     newpar_.swap(line);
     pard_ = kNpos;
@@ -212,70 +217,64 @@ class Paragraph {
   bool held() const { return held_; }
   size_t size() const { return newpar_.size(); }
 
-  void ConvertIfComplete() {
+  void ReadIfComplete() {
     const size_t mark = FindMark(newpar_);
     if (mark == kNpos) return;
     ReadParagraphStyle();
     newpar_.replace(mark, kMark.size(), "}");
-    Convert();
+    Read();
   }
 
-  // Converts a held paragraph as it stands.
+  // Reads a held paragraph as it stands.
   void Flush() {
     if (!held_) return;
     ReadParagraphStyle();
     CloseHeldParagraph(newpar_);
-    Convert();
+    Read();
   }
 
  private:
   void ReadParagraphStyle() {
-    if (pard_ != kNpos) st_.style = ReadStyle(newpar_, pard_);
+    if (pard_ != kNpos) style = ReadStyle(newpar_, pard_);
   }
 
-  void Convert() {
+  void Read() {
     held_ = false;
     RemoveLineBreaks(newpar_);
-    text_.clear();
-    AppendParagraphText(text_, newpar_, fonts_);
-    // A title paragraph begins its frame even when it is empty, so that its
-    // bullets stay on a slide of their own. A stray line without "pard"
-    // that gives no text (a line of braces) is no paragraph of the outline.
-    if (text_.empty() && (st_.style != 1 || pard_ == kNpos)) return;
-    if (st_.style == 1) {
-      newframe(st_, out_, text_);
-    } else {
-      item(st_, out_, st_.style, text_);
+    paragraph_.Clear();
+    ReadParagraph(newpar_, fonts_, paragraph_);
+    // A title paragraph begins its slide even when it comes out empty, so
+    // that its bullets stay on a slide of their own. A stray line without
+    // "pard" that gives nothing (a line of braces) is no paragraph of the
+    // outline.
+    if (style == 1) {
+      sink_.Title(paragraph_, pard_ == kNpos ? model::OutlineSink::IfEmpty::kDrop
+                                             : model::OutlineSink::IfEmpty::kKeep);
+      return;
     }
+    // Style 2 is the outermost list, 3 the list inside it, ...; a
+    // paragraph without a style digit is in the outermost list.
+    paragraph_.level = style >= 2 ? style - 1 : 1;
+    sink_.Body(paragraph_);
   }
 
-  ConversionState& st_;
-  const BeamerOutput& out_;
+  model::OutlineSink& sink_;
   const FontTable& fonts_;
   std::string newpar_;
-  std::string text_;  // the paragraph's translation; its room kept for the next
+  model::Paragraph paragraph_;  // the paragraph read; its room kept for the next
   size_t pard_ = kNpos;  // where the style search starts; npos: keep the style
   bool held_ = false;
+  int style = 0;  // style level of the paragraph being read, 0-9
 };
 
 }  // namespace
 
-std::string TranslateParagraph(std::string_view newpar, const FontTable& fonts) {
-  std::string text;
-  AppendParagraphText(text, newpar, fonts);
-  return text;
-}
-
-void AppendParagraphText(std::string& text, std::string_view newpar, const FontTable& fonts) {
-  // The translation is seldom longer than twice the paragraph: room for it
-  // once, so that a long paragraph's text is not copied as it grows. Room
-  // that is never written costs no memory.
-  Reserve(text, text.size() + 2 * newpar.size());
+void ReadParagraph(std::string_view newpar, const FontTable& fonts, model::Paragraph& paragraph) {
   ClauseContext context;
   context.fonts = &fonts;
   size_t curlyo = FindBrace(newpar, '{', 0);
   if (curlyo == kNpos) {
-    AppendEditedClause(text, newpar.substr(0, FindBrace(newpar, '}', 0)), context);
+    editclause(newpar.substr(0, FindBrace(newpar, '}', 0)), context, paragraph);
   }
   // Braces are not matched: a clause ends at the first "}" after its "{",
   // and whatever stands outside the clauses is dropped. A "{" without a
@@ -284,16 +283,16 @@ void AppendParagraphText(std::string& text, std::string_view newpar, const FontT
   while (curlyo != kNpos) {
     const size_t curlyc = FindBrace(newpar, '}', curlyo + 1);
     if (curlyc == kNpos) {
-      AppendEditedClause(text, newpar.substr(curlyo + 1), context);
+      editclause(newpar.substr(curlyo + 1), context, paragraph);
       break;
     }
-    AppendEditedClause(text, newpar.substr(curlyo + 1, curlyc - curlyo - 1), context);
+    editclause(newpar.substr(curlyo + 1, curlyc - curlyo - 1), context, paragraph);
     curlyo = FindBrace(newpar, '{', curlyc + 1);
   }
 }
 
-void ScanParagraphs(std::istream& Infile, ConversionState& st,
-                    const BeamerOutput& out, size_t limit) {
+Status ScanParagraphs(std::istream& Infile, model::OutlineSink& sink, size_t limit) {
+  const Status too_long = Status::Error(Status::Kind::kTooLong, "", kTooLongReason);
   LineReader reader(Infile, limit);
   std::string Line;
   bool body = false;
@@ -306,25 +305,28 @@ void ScanParagraphs(std::istream& Infile, ConversionState& st,
       break;
     }
   }
-  if (!body) return;
+  if (reader.too_long()) return too_long;
+  if (!body) return Status::Ok();
 
-  Paragraph paragraph(st, out, fonts.table());
+  Paragraph paragraph(sink, fonts.table());
   do {
     if (Line.size() == 1 && Line[0] == '}') break;
     const size_t pard = std::string_view(Line).find(kPard);
     if (pard != kNpos) {
       paragraph.StartAt(Line, pard);
     } else if (paragraph.held()) {
-      if (paragraph.size() + Line.size() > limit) throw InputTooLong();
+      if (paragraph.size() + Line.size() > limit) return too_long;
       paragraph.Join(Line, limit);
     } else if (IsBlankLine(Line)) {
       continue;
     } else {
       paragraph.StartContinuation(Line);
     }
-    paragraph.ConvertIfComplete();
+    paragraph.ReadIfComplete();
   } while (reader.ReadLine(Line));
+  if (reader.too_long()) return too_long;
   paragraph.Flush();
+  return Status::Ok();
 }
 
 }  // namespace foilsmith

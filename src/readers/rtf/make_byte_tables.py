@@ -5,7 +5,7 @@ The code pages come from Python's own codecs (cp1252, cp1253); the Symbol
 font's layout from a tab-separated table of its codes (decimal code, hex
 code, U+XXXX, the character, the glyph name), given as the argument.
 
-Usage: src/latex/make_byte_tables.py SYMBOL_FONT_TSV
+Usage: src/readers/rtf/make_byte_tables.py SYMBOL_FONT_TSV
 """
 import os
 import sys

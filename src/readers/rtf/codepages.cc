@@ -1,0 +1,87 @@
+#include "readers/rtf/codepages.h"
+
+#include <array>
+#include <cstddef>
+
+namespace foilsmith {
+namespace {
+
+// The Windows code pages and the Symbol font, indexed by byte.
+struct ByteTables {
+  std::array<char32_t, 256> western{}, greek{}, symbol{};
+  std::array<bool, 256> classic_greek{};  // the classic reading's Greek codes
+};
+
+ByteTables MakeByteTables() {
+  ByteTables t;
+  t.western[0x09] = t.greek[0x09] = 0x09;
+  for (char32_t c = 0x20; c < 0x7F; ++c) t.western[c] = t.greek[c] = c;
+#define WESTERN(byte, code) t.western[byte] = code;
+#define GREEK(byte, code) t.greek[byte] = code;
+#include "readers/rtf/codepages.def"
+#undef WESTERN
+#undef GREEK
+#define SYMBOL_FONT(byte, code) t.symbol[byte] = code;
+#include "readers/rtf/symbol_font.def"
+#undef SYMBOL_FONT
+  // The Greek letters that outlines without font declarations have always
+  // given: the small letters but omicron and final sigma, and the capitals
+  // that look unlike Latin ones.
+  for (unsigned char code : {0xC3, 0xC4, 0xC8, 0xCB, 0xCE, 0xD0, 0xD3, 0xD5, 0xD6, 0xD8, 0xD9}) {
+    t.classic_greek[code] = true;
+  }
+  for (unsigned code = 0xE1; code <= 0xF9; ++code) {
+    t.classic_greek[code] = code != 0xEF && code != 0xF2;
+  }
+  return t;
+}
+
+const ByteTables& Bytes() {
+  static const ByteTables tables = MakeByteTables();
+  return tables;
+}
+
+}  // namespace
+
+char32_t DecodeByte(CharacterSet set, unsigned char code) {
+  const ByteTables& t = Bytes();
+  switch (set) {
+    case CharacterSet::kWestern:
+      return t.western[code];
+    case CharacterSet::kGreek:
+      return t.greek[code];
+    case CharacterSet::kSymbol:
+      return t.symbol[code];
+    case CharacterSet::kUndeclared:
+      break;
+  }
+  return t.classic_greek[code] ? t.greek[code] : t.western[code];
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+    return;
+  }
+  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+  char bytes[4];
+  size_t n;
+  if (c < 0x800) {
+    bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+    n = 2;
+  } else if (c < 0x10000) {
+    bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+    n = 3;
+  } else {
+    bytes[0] = static_cast<char>(0xF0 | (c >> 18));
+    n = 4;
+  }
+  for (size_t k = 1; k < n; ++k) {
+    bytes[k] = static_cast<char>(0x80 | ((c >> (6 * (n - 1 - k))) & 0x3F));
+  }
+  out.append(bytes, n);
+}
+
+char32_t SymbolFontCharacter(unsigned code) { return code < 256 ? Bytes().symbol[code] : 0; }
+
+}  // namespace foilsmith
