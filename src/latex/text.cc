@@ -64,6 +64,7 @@ char32_t ReadUtf8(std::string_view text, size_t& i) {
 // encloses italic. Text-mode commands all of them, so that a script can
 // hold italic, accents and anything else a text can.
 size_t OpenWrappers(std::string& out, const model::Format& format) {
+  if (format == model::Format()) return 0;  // most runs
   size_t open = 0;
   if (format.script == model::Script::kSuper) out.append("\\textsuperscript{"), ++open;
   if (format.script == model::Script::kSub) out.append("\\textsubscript{"), ++open;
@@ -84,8 +85,11 @@ size_t AppendUtf8Text(std::string& out, std::string_view text) {
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
+    // Four bytes a step while all of them are as they stand.
     size_t end = i;
-    while (end < n && kAsIs[static_cast<unsigned char>(text[end])]) ++end;
+    const auto as_is = [&text](size_t k) { return kAsIs[static_cast<unsigned char>(text[k])]; };
+    while (end + 4 <= n && (as_is(end) & as_is(end + 1) & as_is(end + 2) & as_is(end + 3))) end += 4;
+    while (end < n && as_is(end)) ++end;
     if (end > i) {
       out.append(text.data() + i, end - i);
       // An accent after the stretch sits on its last character.
@@ -118,7 +122,7 @@ size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph) {
                        (run.kind == Kind::kTab || (run.kind == Kind::kText &&
                                                    (&run)[-1].kind == Kind::kTab));
     if (!joins) {
-      out.append(open, '}');
+      if (open > 0) out.append(open, '}');
       open = 0;
       span = nullptr;
     }
@@ -136,7 +140,7 @@ size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph) {
         continue;
     }
   }
-  out.append(open, '}');
+  if (open > 0) out.append(open, '}');
   return replaced;
 }
 

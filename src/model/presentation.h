@@ -48,18 +48,19 @@ struct Paragraph {
 
   bool empty() const { return runs.empty(); }
 
-  // Appends an empty run of `kind` in `format`; its text takes the room
-  // of a run that Clear() took away, so that a reader filling paragraph
-  // after paragraph does not allocate for each.
+  // Appends an empty run of `kind` in `format`; it takes the room of a
+  // run that Clear() took away, so that a reader filling paragraph after
+  // paragraph does not allocate for each.
   Run& AddRun(Run::Kind kind, const Format& format) {
-    runs.emplace_back();
+    if (spare_runs_.empty()) {
+      runs.emplace_back();
+    } else {
+      runs.push_back(std::move(spare_runs_.back()));
+      spare_runs_.pop_back();
+    }
     Run& run = runs.back();
     run.kind = kind;
     run.format = format;
-    if (!spare_texts_.empty()) {
-      run.text.swap(spare_texts_.back());
-      spare_texts_.pop_back();
-    }
     return run;
   }
 
@@ -68,13 +69,13 @@ struct Paragraph {
     level = 1;
     for (Run& run : runs) {
       run.text.clear();
-      spare_texts_.push_back(std::move(run.text));
+      spare_runs_.push_back(std::move(run));
     }
     runs.clear();
   }
 
  private:
-  std::vector<std::string> spare_texts_;  // emptied texts, their room kept
+  std::vector<Run> spare_runs_;  // emptied runs, their room kept
 };
 
 // One visible slide. (Next: notes, tables, pictures, math.)

@@ -1,7 +1,6 @@
 #include "readers/rtf/codepages.h"
 
 #include <array>
-#include <cstddef>
 
 namespace foilsmith {
 namespace {
@@ -59,27 +58,23 @@ char32_t DecodeByte(CharacterSet set, unsigned char code) {
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
+  const auto byte = [&out](char32_t bits) { out.push_back(static_cast<char>(bits)); };
   if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
+    byte(c);
     return;
   }
   if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-  char bytes[4];
-  size_t n;
   if (c < 0x800) {
-    bytes[0] = static_cast<char>(0xC0 | (c >> 6));
-    n = 2;
+    byte(0xC0 | (c >> 6));
   } else if (c < 0x10000) {
-    bytes[0] = static_cast<char>(0xE0 | (c >> 12));
-    n = 3;
+    byte(0xE0 | (c >> 12));
+    byte(0x80 | ((c >> 6) & 0x3F));
   } else {
-    bytes[0] = static_cast<char>(0xF0 | (c >> 18));
-    n = 4;
+    byte(0xF0 | (c >> 18));
+    byte(0x80 | ((c >> 12) & 0x3F));
+    byte(0x80 | ((c >> 6) & 0x3F));
   }
-  for (size_t k = 1; k < n; ++k) {
-    bytes[k] = static_cast<char>(0x80 | ((c >> (6 * (n - 1 - k))) & 0x3F));
-  }
-  out.append(bytes, n);
+  byte(0x80 | (c & 0x3F));
 }
 
 char32_t SymbolFontCharacter(unsigned code) { return code < 256 ? Bytes().symbol[code] : 0; }

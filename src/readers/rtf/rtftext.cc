@@ -131,8 +131,11 @@ bool RtfTextReader::Read(std::string_view text) {
   while (i < n) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
     if (kPlainBytes[b]) {
+      // Four bytes a step while all of them are plain.
       size_t end = i + 1;
-      while (end < n && kPlainBytes[static_cast<unsigned char>(text[end])]) ++end;
+      const auto plain = [&text](size_t k) { return kPlainBytes[static_cast<unsigned char>(text[k])]; };
+      while (end + 4 <= n && (plain(end) & plain(end + 1) & plain(end + 2) & plain(end + 3))) end += 4;
+      while (end < n && plain(end)) ++end;
       const size_t dropped = static_cast<size_t>(std::min<long>(skip_, static_cast<long>(end - i)));
       skip_ -= static_cast<long>(dropped);
       if (i + dropped < end) PlainRun(text.substr(i + dropped, end - i - dropped));
