@@ -101,6 +101,21 @@ size_t AppendUtf8Text(std::string& out, std::string_view text) {
       i = end;
       if (i == n) break;
     }
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    const std::string_view special = AsciiLatex(b);
+    if (!special.empty()) {
+      // An escaped special character, or a blank of the table's own: as
+      // the character table writes it, without the way through Append.
+      const size_t start = out.size();
+      out.append(special);
+      if (b <= 0x20) {
+        chars.Break();
+      } else {
+        chars.Placed(start);
+      }
+      ++i;
+      continue;
+    }
     const char32_t c = ReadUtf8(text, i);
     if (c == kMalformed) {
       chars.Append(0xFFFD);  // no row: "?"

@@ -1,6 +1,7 @@
 #include "readers/rtf/codepages.h"
 
 #include <array>
+#include <cstddef>
 
 namespace foilsmith {
 namespace {
@@ -40,7 +41,38 @@ const ByteTables& Bytes() {
   return tables;
 }
 
+// The UTF-8 of every byte in every set, in the order of the sets'
+// declaration.
+struct Utf8Bytes {
+  char bytes[4];
+  unsigned char size;
+};
+using Utf8Table = std::array<std::array<Utf8Bytes, 256>, 4>;
+
+Utf8Table MakeUtf8Table() {
+  Utf8Table table{};
+  for (CharacterSet set : {CharacterSet::kUndeclared, CharacterSet::kWestern, CharacterSet::kGreek,
+                           CharacterSet::kSymbol}) {
+    for (unsigned code = 0; code < 256; ++code) {
+      const char32_t c = DecodeByte(set, static_cast<unsigned char>(code));
+      if (c == 0) continue;
+      std::string utf8;
+      AppendUtf8(utf8, c);
+      Utf8Bytes& entry = table[static_cast<size_t>(set)][code];
+      utf8.copy(entry.bytes, utf8.size());
+      entry.size = static_cast<unsigned char>(utf8.size());
+    }
+  }
+  return table;
+}
+
 }  // namespace
+
+std::string_view DecodeByteUtf8(CharacterSet set, unsigned char code) {
+  static const Utf8Table table = MakeUtf8Table();
+  const Utf8Bytes& entry = table[static_cast<size_t>(set)][code];
+  return std::string_view(entry.bytes, entry.size);
+}
 
 char32_t DecodeByte(CharacterSet set, unsigned char code) {
   const ByteTables& t = Bytes();

@@ -6,6 +6,7 @@
 #define FOILSMITH_READERS_RTF_CODEPAGES_H_
 
 #include <string>
+#include <string_view>
 
 namespace foilsmith {
 
@@ -21,6 +22,10 @@ enum class CharacterSet {
 // none: a control byte other than the tab, a code the code page leaves
 // unassigned, a Symbol code without a glyph.
 char32_t DecodeByte(CharacterSet set, unsigned char code);
+
+// The UTF-8 form of DecodeByte(set, code); empty where it gives 0. Read
+// from a table made once.
+std::string_view DecodeByteUtf8(CharacterSet set, unsigned char code);
 
 // The character the Symbol font shows at `code` (0 to 255), or 0.
 char32_t SymbolFontCharacter(unsigned code);

@@ -96,7 +96,9 @@ class RtfTextReader {
   }
   // A character named by a byte (an escape or a raw byte) in the clause's
   // character set; a code without a character gives nothing.
-  void Byte(unsigned char code) { Character(DecodeByte(set_, code)); }
+  void Byte(unsigned char code) {
+    for (char c : DecodeByteUtf8(set_, code)) text_->push_back(c);
+  }
   void PlainRun(std::string_view run);
   // True when the character read now is part of a Unicode escape's
   // fallback, and is dropped.
