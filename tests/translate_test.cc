@@ -6,6 +6,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "latex/characters.h"
 #include "latex/text.h"
@@ -45,6 +46,56 @@ std::string SymbolLatex(std::string_view clause) {
   return out;
 }
 
+// The model a paragraph gives ---------------------------------------------------
+
+// A paragraph's runs as "kind format text" items: T text, B line break, |
+// tab; the format as b, i, ^, _ after the kind.
+std::vector<std::string> Runs(std::string_view newpar) {
+  model::Paragraph paragraph;
+  ClauseContext context;
+  FontTable fonts;
+  context.fonts = &fonts;
+  size_t from = 0;
+  // The clauses as the scanner cuts them: each "{...}" of `newpar`.
+  while ((from = newpar.find('{', from)) != std::string_view::npos) {
+    const size_t end = newpar.find('}', from);
+    editclause(newpar.substr(from + 1, end - from - 1), context, paragraph);
+    from = end;
+  }
+  std::vector<std::string> runs;
+  for (const model::Run& run : paragraph.runs) {
+    std::string item = run.kind == model::Run::Kind::kText  ? "T"
+                       : run.kind == model::Run::Kind::kTab ? "|"
+                                                            : "B";
+    if (run.format.bold) item += 'b';
+    if (run.format.italic) item += 'i';
+    if (run.format.script == model::Script::kSuper) item += '^';
+    if (run.format.script == model::Script::kSub) item += '_';
+    runs.push_back(item + " " + run.text);
+  }
+  return runs;
+}
+
+TEST(ClauseModelTest, EachClauseIsARunOfUtf8TextInItsFormat) {
+  using V = std::vector<std::string>;
+  // Two clauses of one format stay two runs; a dropped destination gives
+  // none; escapes are Unicode characters, never LaTeX.
+  EXPECT_EQ(Runs("{\\b\\f1 a}{\\b\\f1 b}{\\pntext\\f1 1.}{\\f1\\super \\'e0%}"),
+            (V{"Tb a", "Tb b", "T^ \xC3\xA0%"}));
+  EXPECT_EQ(Runs("{\\i\\sub x\\{\\u8212?}"), (V{"Ti_ x{\xE2\x80\x94"}));
+  // A raw tab is a tab run between two text runs of the clause's format;
+  // "\tab" is the tab character in the text.
+  EXPECT_EQ(Runs("{\\b\\f1 a\tb\\tab c}"), (V{"Tb a", "|b ", "Tb b\tc"}));
+  EXPECT_EQ(Runs("{\\b\\f1 \t}"), (V{"Tb ", "|b ", "Tb "}));
+  // An empty clause in a format is an empty run, written as empty markup.
+  EXPECT_EQ(Runs("{\\b\\f1 }{\\f1 }"), (V{"Tb ", "T "}));
+  // A Symbol field is its character, as a run of its own; its result goes.
+  EXPECT_EQ(Runs("{\\field{\\*\\fldinst SYMBOL 97 \\\\f \"Symbol\"}{\\fldrslt\\f1 a}{\\f1 x}"),
+            (V{"T \xCE\xB1", "T x"}));
+  // A surrogate named by a Unicode escape is no character: U+FFFD.
+  EXPECT_EQ(Runs("{\\f1 \\u-10179?}"), (V{"T \xEF\xBF\xBD"}));
+}
+
 // Clause translation ---------------------------------------------------------
 
 TEST(EditClauseTest, ControlWordsWrappersAndDroppedDestinations) {
@@ -76,6 +127,11 @@ TEST(EditClauseTest, ControlWordsWrappersAndDroppedDestinations) {
       {"\\b\\f1 ", "\\textbf{}"},
       {"\\f1\\super", ""},
       {"\\tab", "  "},
+      // A raw tab stays a tab, inside its clause's markup; "\tab" is the
+      // tab character, two blanks.
+      {"\\b\\f1 a\tb", "\\textbf{a\tb}"},
+      {"\\b\\f1 \ta\t", "\\textbf{\ta\t}"},
+      {"\\b\\f1 a\\tab b", "\\textbf{a  b}"},
       // A single control word is neither markup nor a destination.
       {"\\b Bold words", "Bold words"},
       {"\\pntext 1.", "1."},
