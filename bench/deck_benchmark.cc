@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "latex/writer.h"
 #include "readers/deck/deck.h"
 #include "deck_archive.h"
 
@@ -101,12 +102,16 @@ void Count(benchmark::State& state, int slides, size_t bytes) {
 void BM_ConvertDeck(benchmark::State& state, bool pptx, int slides) {
   const std::string& bytes = DeckFor(pptx, slides);
   for (auto _ : state) {
-    Deck deck;
+    model::Presentation deck;
     DeckError error;
     if (!ReadDeck(bytes, deck, error)) state.SkipWithError(error.reason.c_str());
     std::ostringstream document;
     std::ostringstream console;
-    benchmark::DoNotOptimize(ConvertDeck(deck, document, console, false));
+    BeamerWriter writer(BeamerOutput{document, console, false});
+    writer.WriteHeader();
+    writer.WritePresentation(deck);
+    writer.WriteTrailer();
+    benchmark::DoNotOptimize(writer.frames());
   }
   Count(state, slides, bytes.size());
 }
