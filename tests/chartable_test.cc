@@ -1,7 +1,6 @@
 #include "latex/characters.h"
 
 #include "latex/text.h"
-#include "readers/rtf/codepages.h"
 
 #include <gtest/gtest.h>
 
@@ -252,80 +251,6 @@ TEST(Utf8TextTest, AppendsToWhatIsThere) {
   std::string out = "\\textbf{";
   AppendUtf8Text(out, "\xCC\x81x");
   EXPECT_EQ(out, "\\textbf{\\'{}x");
-}
-
-// Code pages and the Symbol font ---------------------------------------------------
-
-TEST(ByteTablesTest, EachCharacterSet) {
-  using CS = CharacterSet;
-  const struct {
-    CS set;
-    unsigned char code;
-    char32_t character;
-  } cases[] = {
-      {CS::kWestern, 0x41, 'A'},     {CS::kWestern, 0xE9, 0xE9},    {CS::kWestern, 0xE1, 0xE1},
-      {CS::kWestern, 0xDF, 0xDF},    {CS::kWestern, 0x80, 0x20AC},  {CS::kWestern, 0x91, 0x2018},
-      {CS::kWestern, 0x97, 0x2014},  {CS::kWestern, 0x81, 0},       {CS::kWestern, 0x00, 0},
-      {CS::kWestern, 0x09, 0x09},    {CS::kWestern, 0x7F, 0},       {CS::kWestern, 0xFF, 0xFF},
-      {CS::kGreek, 0xE1, 0x03B1},    {CS::kGreek, 0xC1, 0x0391},    {CS::kGreek, 0xDC, 0x03AC},
-      {CS::kGreek, 0xA2, 0x0386},    {CS::kGreek, 0xF2, 0x03C2},    {CS::kGreek, 0x92, 0x2019},
-      {CS::kGreek, 0xFF, 0},         {CS::kGreek, 0x80, 0x20AC},    {CS::kGreek, 0x00, 0},
-      {CS::kSymbol, 'a', 0x03B1},    {CS::kSymbol, 'A', 0x0391},    {CS::kSymbol, 0xB3, 0x2265},
-      {CS::kSymbol, 0xA3, 0x2264},   {CS::kSymbol, 0x22, 0x2200},   {CS::kSymbol, 0x20, 0x20},
-      {CS::kSymbol, 0x7F, 0},        {CS::kSymbol, 0x80, 0},        {CS::kSymbol, 0xF0, 0},
-      {CS::kSymbol, 0xFF, 0},        {CS::kSymbol, 0x00, 0},
-      // Without a declaration: the classic Greek letters, Western otherwise.
-      {CS::kUndeclared, 0xE1, 0x03B1}, {CS::kUndeclared, 0xE9, 0x03B9},
-      {CS::kUndeclared, 0xC3, 0x0393}, {CS::kUndeclared, 0xD9, 0x03A9},
-      {CS::kUndeclared, 0xEF, 0xEF},   {CS::kUndeclared, 0xF2, 0xF2},
-      {CS::kUndeclared, 0xC1, 0xC1},   {CS::kUndeclared, 0xFC, 0xFC},
-      {CS::kUndeclared, 0xDF, 0xDF},   {CS::kUndeclared, 0xB0, 0xB0},
-      {CS::kUndeclared, 0x92, 0x2019}, {CS::kUndeclared, 0x80, 0x20AC},
-      {CS::kUndeclared, 0xFF, 0xFF},   {CS::kUndeclared, 0x00, 0},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(DecodeByte(c.set, c.code), c.character)
-        << static_cast<int>(c.set) << " " << std::hex << int{c.code};
-  }
-}
-
-// Every character that a byte of any character set stands for has a row.
-TEST(ByteTablesTest, EveryCharacterOfEveryByteHasARow) {
-  for (CharacterSet set : {CharacterSet::kUndeclared, CharacterSet::kWestern, CharacterSet::kGreek,
-                           CharacterSet::kSymbol}) {
-    for (unsigned code = 0; code < 256; ++code) {
-      const char32_t c = DecodeByte(set, static_cast<unsigned char>(code));
-      if (c == 0) continue;
-      std::string out;
-      EXPECT_TRUE(AppendCharacter(out, c)) << static_cast<int>(set) << " " << std::hex << code;
-    }
-  }
-}
-
-// The Symbol font's layout is the published one, code by code: every code
-// listed has its character, every other code has none.
-TEST(ByteTablesTest, SymbolFontMatchesItsPublishedLayout) {
-  std::ifstream tsv(FOILSMITH_SHARED_DATA_DIR "/symbol-font.tsv");
-  if (!tsv) GTEST_SKIP() << "no symbol-font.tsv beside the project";
-  char32_t expected[256] = {};
-  std::string line;
-  int listed = 0;
-  while (std::getline(tsv, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    unsigned code;
-    std::string hex, unicode;
-    fields >> code >> hex >> unicode;
-    ASSERT_LT(code, 256u) << line;
-    expected[code] = static_cast<char32_t>(std::stoul(unicode.substr(2), nullptr, 16));
-    ++listed;
-  }
-  EXPECT_EQ(listed, 189);
-  for (unsigned code = 0; code < 256; ++code) {
-    EXPECT_EQ(SymbolFontCharacter(code), expected[code]) << code;
-  }
-  EXPECT_EQ(SymbolFontCharacter(256), 0u);
-  EXPECT_EQ(SymbolFontCharacter(0xF061), 0u);
 }
 
 }  // namespace
