@@ -1,13 +1,16 @@
 // Decks of 250, 1,000 and 4,000 slides, .pptx and .odp, read and written
 // as documents in memory. Beside each, the bare cost of the libraries on
 // the same deck: every part the reader reads inflated and parsed with an
-// XML parser that does nothing. Counters give the time per slide, so a
-// cost that grows faster than the deck shows as a rising figure;
-// bench/deck_table.py makes the table.
+// XML parser that does nothing. And the .pptx again with its slide parts
+// stored under names in capitals, which its relationships give in small
+// letters: every look-up differs in case. Counters give the time per
+// slide, so a cost that grows faster than the deck shows as a rising
+// figure; bench/deck_table.py makes the table.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <zip.h>
 
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +66,18 @@ std::string OdpLecturePage(int n) {
          "<draw:text-box>" + outline + "</draw:text-box></draw:frame></draw:page>";
 }
 
+// The .pptx of `slides` lecture slides, its slide parts named in capitals.
+std::string MakeCapitalsDeck(int slides) {
+  std::vector<std::string> parts;
+  for (int i = 1; i <= slides; ++i) parts.push_back(PptxLectureSlide(i));
+  std::vector<testing::ZipEntry> entries = testing::PptxEntries(parts);
+  for (testing::ZipEntry& entry : entries) {
+    if (entry.name.compare(0, 11, "ppt/slides/") != 0) continue;
+    for (char& c : entry.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return testing::MakeZip(entries);
+}
+
 std::string MakeDeck(bool pptx, int slides) {
   if (pptx) {
     std::vector<std::string> parts;
@@ -116,6 +131,19 @@ void BM_ConvertDeck(benchmark::State& state, bool pptx, int slides) {
   Count(state, slides, bytes.size());
 }
 
+void BM_ConvertCapitalsDeck(benchmark::State& state, int slides) {
+  const std::string bytes = MakeCapitalsDeck(slides);
+  for (auto _ : state) {
+    Deck deck;
+    DeckError error;
+    if (!ReadDeck(bytes, deck, error)) state.SkipWithError(error.reason.c_str());
+    std::ostringstream document;
+    std::ostringstream console;
+    benchmark::DoNotOptimize(ConvertDeck(deck, document, console, false));
+  }
+  Count(state, slides, bytes.size());
+}
+
 // Every entry of the archive that ends in ".xml" (the parts the reader
 // reads, and a few it does not) inflated and parsed with no handlers.
 void BM_InflateAndParse(benchmark::State& state, bool pptx, int slides) {
@@ -161,6 +189,11 @@ int main(int argc, char** argv) {
                                    foilsmith::bench::BM_InflateAndParse, pptx, slides)
           ->Unit(benchmark::kMillisecond);
     }
+  }
+  for (int slides : foilsmith::bench::kSlideCounts) {
+    benchmark::RegisterBenchmark(("Capitals/pptx/" + std::to_string(slides)).c_str(),
+                                 foilsmith::bench::BM_ConvertCapitalsDeck, slides)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

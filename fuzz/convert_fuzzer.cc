@@ -17,6 +17,7 @@
 #include "latex/characters.h"
 #include "run.h"
 #include "expected_preamble.h"
+#include "text_invariants.h"
 
 namespace {
 
@@ -100,9 +101,12 @@ const TableCommands& CommandsOfTheTable() {
   return commands;
 }
 
-// A title's or an item's text: every control sequence is one of the
-// converter's own, and its braces pair up.
-void CheckSlideText(std::string_view text) {
+// A title's or an item's text (`item`: after "\\item "): every control
+// sequence is one of the converter's own, its braces pair up, and TeX
+// reads none of it as an argument or a ligature.
+void CheckSlideText(std::string_view text, bool item) {
+  const char* broken = foilsmith::fuzzing::TextTexReadsOtherwise(text, item);
+  Require(broken == nullptr, broken);
   const TableCommands& table = CommandsOfTheTable();
   int depth = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -212,7 +216,7 @@ void CheckResult(const std::string& input, const Result& r) {
     }
     if (StartsWith(rest, "\\item ")) {
       Require(lists > 0, "an item stands in a list");
-      CheckSlideText(rest.substr(6));
+      CheckSlideText(rest.substr(6), /*item=*/true);
       continue;
     }
     Require(indent == 0, "only list lines are indented");
@@ -236,7 +240,7 @@ void CheckResult(const std::string& input, const Result& r) {
                 body[i + 1] == "\\frametitle{" + std::string(titles[frames]) + "}" &&
                 body[i + 2] == "\\pause",
             "a frame has its console title and a pause");
-    CheckSlideText(titles[frames]);
+    CheckSlideText(titles[frames], /*item=*/false);
     in_frame = true;
     ++frames;
     Require(((frames - 1) % 10 == 0) == (i > 0 && StartsWith(body[i - 1], "\\section{")),

@@ -7,7 +7,10 @@
 // - a slide's title and bullets hold only printable ASCII, every control
 //   sequence in them is one the converter writes (its run markup and the
 //   character table's own forms), and their braces balance;
-// - the document has the preamble, one frame per slide, and its end.
+// - the document has the preamble, one frame per slide, and its end, and
+//   TeX reads its titles and items as text (no "[" where an optional
+//   argument could begin, no "!`" or "?`").
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +26,7 @@
 #include "readers/deck/deck.h"
 #include "expected_preamble.h"
 #include "readers/deck/formats.h"
+#include "text_invariants.h"
 
 namespace {
 
@@ -118,6 +122,23 @@ void CheckDeck(const foilsmith::model::Presentation& deck) {
   constexpr std::string_view kEnd = "\\end{document}\n";
   Require(doc.size() >= kEnd.size() && doc.compare(doc.size() - kEnd.size(), kEnd.size(), kEnd) == 0,
           "document ends with \\end{document}");
+
+  // The titles and items written after the preamble.
+  std::istringstream body(doc.substr(preamble.size()));
+  constexpr std::string_view kTitle = "\\frametitle{";
+  constexpr std::string_view kItem = "\\item ";
+  for (std::string line; std::getline(body, line);) {
+    const size_t indent = std::min(line.find_first_not_of(' '), line.size());
+    const std::string_view rest = std::string_view(line).substr(indent);
+    const char* broken = nullptr;
+    if (rest.substr(0, kTitle.size()) == kTitle && rest.back() == '}') {
+      broken = foilsmith::fuzzing::TextTexReadsOtherwise(
+          rest.substr(kTitle.size(), rest.size() - kTitle.size() - 1), /*item=*/false);
+    } else if (rest.substr(0, kItem.size()) == kItem) {
+      broken = foilsmith::fuzzing::TextTexReadsOtherwise(rest.substr(kItem.size()), /*item=*/true);
+    }
+    Require(broken == nullptr, broken);
+  }
 }
 
 }  // namespace

@@ -27,7 +27,10 @@ struct StandardStreams {
 // summary, on `out`, or on `err` when a document goes to `out`; -q shows
 // none of them. A file that fails gets one line on `err`,
 // "foilsmith: FILE: cannot open|read|write: REASON", and the next file is
-// converted. Returns 0 when every document was written, 1 otherwise.
+// converted. A file whose document would replace one this run has written
+// (the same file, found by identity) is not converted: "foilsmith: FILE:
+// not converted: its deck OUTPUT was written from EARLIER". Returns 0 when
+// every document was written, 1 otherwise.
 int ConvertFiles(const Options& options, const StandardStreams& io);
 
 // The whole run for a non-empty argument list (argv[0] is the program):

@@ -52,6 +52,8 @@ struct FileResult {
   std::string file;           // the file that step failed on, as named
   std::string reason;         // why, in the system's words
   int frames = 0;             // frames written
+  // kRead: the input passed one of the scanner's limits (`reason` names it).
+  bool too_long = false;
   // Lines to tell the user about a deck that was converted: its slides
   // with characters outside the character table.
   std::vector<std::string> notes;
@@ -99,6 +101,11 @@ bool StderrIsTerminal();
 // writing it would empty the input). Always false where this cannot be
 // told.
 bool StandardInputIs(const std::string& path);
+
+// What tells the regular file named `path` (links followed) from every
+// other file: the same for two names of one file, different for two
+// files. "" when `path` names no regular file, or the system cannot tell.
+std::string FileIdentity(const std::string& path);
 
 // Reads standard input as bytes, without any line-end translation, where
 // the platform makes a difference. Standard output keeps the platform's

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "latex/text.h"
 #include "readers/deck/deck.h"
 #include "deck_archive.h"
 #include "test_support.h"
@@ -267,6 +268,178 @@ TEST(BadDeckTest, Bombs) {
   DeckError error;
   EXPECT_FALSE(ReadDeck(two_mebibytes, deck, error, limits));
   EXPECT_EQ(error.Message("x.pptx"), "Deck too large: x.pptx (larger than 1 MiB)");
+}
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// A .pptx of one slide part that its slide list names `times` times.
+std::string ListedTimes(const std::string& slide, int times) {
+  std::vector<ZipEntry> entries = PptxEntries({slide});
+  std::string& list = entries[1].data;
+  const size_t start = list.find("<p:sldId ");
+  const std::string one = list.substr(start, list.find("/>", start) + 2 - start);
+  list.replace(start, one.size(), Repeat(one, times));
+  return MakeZip(entries);
+}
+
+std::string OdpPages(const std::string& pages) { return MakeOdp(OdpContent("", pages)); }
+
+std::string OdpOutline(const std::string& paragraphs) {
+  return OdpPages("<draw:page><draw:frame presentation:class=\"outline\"><draw:text-box>" +
+                  paragraphs + "</draw:text-box></draw:frame></draw:page>");
+}
+
+std::string Body(const std::string& paragraphs) {
+  return MakePptx({PptxSlide(PptxPlaceholder("", paragraphs))});
+}
+
+// Small decks that cost much more than their size once read: elements
+// nested deep, slides listed many times, many pages, paragraphs, runs,
+// line breaks and styles, and text that becomes much more LaTeX. Each is
+// refused against small limits, and read within the default ones, which
+// real decks stay far below.
+TEST(BadDeckTest, SmallDecksThatGrowHuge) {
+  DeckLimits limits;
+  limits.xml_depth = 40;
+  limits.slides = 5;
+  limits.paragraphs = 10;
+  limits.paragraph_runs = 20;
+  limits.styles = 5;
+  limits.latex_bytes = 8192;
+  limits.paragraph_latex_bytes = ParagraphLatexBytes;
+
+  const std::string two_runs = "<a:r><a:t>x</a:t></a:r><a:r><a:rPr b=\"1\"/><a:t>y</a:t></a:r>";
+  const std::string hidden_page = "<draw:page presentation:visibility=\"hidden\"/>";
+  std::vector<ZipEntry> many_relationships = PptxEntries({SimpleSlide("A")});
+  {
+    std::string& rels = many_relationships[2].data;
+    const size_t start = rels.find("<Relationship ");
+    const std::string one = rels.substr(start, rels.find("/>", start) + 2 - start);
+    for (int i = 0; i < 5; ++i) {
+      std::string other = one;
+      other.replace(other.find("rId10"), 5, "rId" + std::to_string(20 + i));
+      rels.insert(start, other);
+    }
+  }
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string reason;
+  } cases[] = {
+      {"a slide nested deep",
+       MakePptx({PptxSlide(Repeat("<p:grpSp>", 40) + Repeat("</p:grpSp>", 40))}),
+       "ppt/slides/slide1.xml nests elements more than 40 deep"},
+      {"a presentation part nested deep",
+       [&] {
+         std::vector<ZipEntry> entries = PptxEntries({SimpleSlide("A")});
+         entries[1].data.insert(entries[1].data.find("</p:presentation>"),
+                                Repeat("<x>", 40) + Repeat("</x>", 40));
+         return MakeZip(entries);
+       }(),
+       "ppt/presentation.xml nests elements more than 40 deep"},
+      {"an odp nested deep",
+       OdpOutline(Repeat("<text:list><text:list-item>", 20) + "<text:p>x</text:p>" +
+                  Repeat("</text:list-item></text:list>", 20)),
+       "content.xml nests elements more than 40 deep"},
+      // A part listed twice is two slides; a hidden one is a slide read.
+      {"one slide part listed six times", ListedTimes(SimpleSlide("A"), 6), "more than 5 slides"},
+      {"a hidden slide listed six times",
+       ListedTimes(PptxSlide("", " show=\"0\""), 6), "more than 5 slides"},
+      {"six slides named in the relationships", MakeZip(many_relationships),
+       "more than 5 slides"},
+      {"six empty pages", OdpPages(Repeat("<draw:page/>", 6)), "more than 5 slides"},
+      {"six hidden pages", OdpPages(Repeat(hidden_page, 6)), "more than 5 slides"},
+      {"eleven bullets", Body(Repeat(PptxParagraph("x"), 11)), "more than 10 paragraphs"},
+      {"a title of eleven paragraphs",
+       MakePptx({PptxSlide(PptxPlaceholder("title", Repeat(PptxParagraph("x"), 11)))}),
+       "more than 10 paragraphs"},
+      {"eleven odp bullets", OdpOutline(Repeat("<text:p>x</text:p>", 11)),
+       "more than 10 paragraphs"},
+      {"a paragraph of 22 runs", Body("<a:p>" + Repeat(two_runs, 11) + "</a:p>"),
+       "more than 20 runs and line breaks in a paragraph"},
+      {"a paragraph of 21 line breaks",
+       Body("<a:p><a:r><a:t>x</a:t></a:r>" + Repeat("<a:br/>", 21) + "</a:p>"),
+       "more than 20 runs and line breaks in a paragraph"},
+      // Three paragraphs of eight runs: one title of 26 runs and breaks.
+      {"a title of many runs",
+       MakePptx({PptxSlide(PptxPlaceholder(
+           "title", Repeat("<a:p>" + Repeat(two_runs, 4) + "</a:p>", 3)))}),
+       "more than 20 runs and line breaks in a paragraph"},
+      {"an odp paragraph of 21 line breaks",
+       OdpOutline("<text:p>x" + Repeat("<text:line-break/>", 21) + "</text:p>"),
+       "more than 20 runs and line breaks in a paragraph"},
+      {"six styles",
+       MakeOdp(OdpContent(Repeat("<style:style style:name=\"a\"/>", 9) +
+                              "<style:style style:name=\"b\"/><style:style style:name=\"c\"/>"
+                              "<style:style style:name=\"d\"/><style:style style:name=\"e\"/>"
+                              "<style:style style:name=\"f\"/><style:style style:name=\"g\"/>",
+                          "<draw:page/>")),
+       "more than 5 styles"},
+      // Each "~" is 17 bytes of LaTeX.
+      {"a bullet of 500 tildes", Body(PptxParagraph(std::string(500, '~'))),
+       "its LaTeX would pass 8192 bytes"},
+      {"a title of 300 tildes",
+       MakeOdp(OdpContent("", "<draw:page><draw:frame presentation:class=\"title\">"
+                              "<draw:text-box><text:p>" + std::string(300, '~') +
+                              "</text:p></draw:text-box></draw:frame></draw:page>")),
+       "its LaTeX would pass 8192 bytes"},
+  };
+  for (const auto& c : cases) {
+    Deck deck;
+    DeckError error;
+    EXPECT_FALSE(ReadDeck(c.bytes, deck, error, limits)) << c.what;
+    EXPECT_EQ(error.headline, "Deck too large") << c.what << ": " << error.reason;
+    EXPECT_EQ(error.reason, c.reason) << c.what;
+    EXPECT_TRUE(deck.slides.empty()) << c.what;
+    EXPECT_TRUE(ReadDeck(c.bytes, deck, error)) << c.what << ": " << error.reason;
+  }
+}
+
+// What the LaTeX limit counts covers what the writer writes: slides that
+// open a section, titles of text outside the character table, bullets
+// that go down and up the levels, with the deepest open at the end.
+TEST(BadDeckTest, LatexLimitCoversTheWriter) {
+  Deck deck;
+  uint64_t counted = 0;
+  const auto paragraph = [](std::string text, int level = 1) {
+    model::Paragraph p;
+    p.level = level;
+    if (!text.empty()) {
+      p.runs.emplace_back();
+      p.runs.back().text = std::move(text);
+    }
+    return p;
+  };
+  for (int n = 1; n <= 25; ++n) {
+    model::Slide slide;
+    slide.number = n * 1000;
+    // Text outside the character table, in the odd titles and a bullet of
+    // every slide: a report line for each.
+    slide.title = paragraph(n % 2 == 0 ? "" : "Title " + std::to_string(n) + " \xE6\xBC\xA2");
+    counted += kFrameMarkup + 2 * ParagraphLatexBytes(slide.title);
+    for (int depth : {9, 1, 5, 9, 2, 1, 9}) {
+      slide.body.push_back(paragraph(depth == 1 ? "" : depth == 5 ? "\xE6\xBC\xA2" : "x", depth));
+      counted += kItemMarkup + ParagraphLatexBytes(slide.body.back());
+    }
+    deck.slides.push_back(slide);
+  }
+  std::ostringstream empty_document;
+  std::ostringstream console;
+  testing::ConvertDeck(Deck(), empty_document, console, false);
+  std::ostringstream document;
+  console.str("");
+  std::vector<std::string> report;
+  testing::ConvertDeck(deck, document, console, false, &report);
+  size_t written = document.str().size() + console.str().size();
+  // On the console each note follows the input's name.
+  for (const std::string& line : report) {
+    written += std::string("talk.pptx: ").size() + line.size() + 1;
+  }
+  EXPECT_LE(written, empty_document.str().size() + counted);
 }
 
 // The default limit on entries, with an archive that has more.

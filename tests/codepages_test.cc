@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "latex/characters.h"
+#include "symbol_font_table.h"
 
 namespace foilsmith {
 namespace {
@@ -60,27 +59,15 @@ TEST(ByteTablesTest, EveryCharacterOfEveryByteHasARow) {
   }
 }
 
-// The Symbol font's layout is the published one, code by code: every code
-// listed has its character, every other code has none.
+// The Symbol font's layout is the published one as the repository keeps
+// it, code by code: every code listed has its character, every other code
+// has none.
 TEST(ByteTablesTest, SymbolFontMatchesItsPublishedLayout) {
-  std::ifstream tsv(FOILSMITH_SHARED_DATA_DIR "/symbol-font.tsv");
-  if (!tsv) GTEST_SKIP() << "no symbol-font.tsv beside the project";
-  char32_t expected[256] = {};
-  std::string line;
-  int listed = 0;
-  while (std::getline(tsv, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    unsigned code;
-    std::string hex, unicode;
-    fields >> code >> hex >> unicode;
-    ASSERT_LT(code, 256u) << line;
-    expected[code] = static_cast<char32_t>(std::stoul(unicode.substr(2), nullptr, 16));
-    ++listed;
-  }
-  EXPECT_EQ(listed, 189);
+  testing::SymbolFontTable table;
+  ASSERT_NO_FATAL_FAILURE(testing::ReadSymbolFontTable(table));
+  EXPECT_EQ(table.rows, 189);
   for (unsigned code = 0; code < 256; ++code) {
-    EXPECT_EQ(SymbolFontCharacter(code), expected[code]) << code;
+    EXPECT_EQ(SymbolFontCharacter(code), table.character[code]) << code;
   }
   EXPECT_EQ(SymbolFontCharacter(256), 0u);
   EXPECT_EQ(SymbolFontCharacter(0xF061), 0u);

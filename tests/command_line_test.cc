@@ -468,6 +468,62 @@ TEST(CommandLineBinaryTest, TheOutputIsNotTheFileOnStandardInput) {
   EXPECT_EQ(ReadFile(dir / "talk.rtf"), kOutline);
 }
 
+// Two inputs of one run whose decks are one file: the second is not
+// converted and says whose deck it would replace, the first deck stays,
+// and the run ends with status 1. Decks that only look alike are both
+// written.
+TEST(CommandLineBinaryTest, TwoInputsWithOneDeck) {
+  const std::string kTalk = Shown("Written to file: talkB.tex");
+  struct Case {
+    const char* what;
+    const char* command;
+    int exit_code;
+    std::string out;
+    std::string err;
+    std::vector<const char*> decks;  // each holds the outline's deck
+  } cases[] = {
+      {"an input named twice", "\"$F\" talk.rtf talk.rtf", 1, kTalk,
+       "foilsmith: talk.rtf: not converted: its deck talkB.tex was written from talk.rtf\n",
+       {"talkB.tex"}},
+      {"one folder spelled two ways", "\"$F\" talk.rtf ./talk.rtf sub/../talk.rtf", 1, kTalk,
+       "foilsmith: ./talk.rtf: not converted: its deck ./talkB.tex was written from talk.rtf\n"
+       "foilsmith: sub/../talk.rtf: not converted: its deck sub/../talkB.tex was written from "
+       "talk.rtf\n",
+       {"talkB.tex"}},
+      {"the second deck's name links to the first", "\"$F\" talk.rtf other.rtf", 1, kTalk,
+       "foilsmith: other.rtf: not converted: its deck otherB.tex was written from talk.rtf\n",
+       {"talkB.tex"}},
+      // Near misses.
+      {"one name in two folders", "\"$F\" talk.rtf sub/talk.rtf", 0,
+       kTalk + Shown("Written to file: sub/talkB.tex"), "", {"talkB.tex", "sub/talkB.tex"}},
+      {"a hard link to an older deck", "\"$F\" talk.rtf older.rtf", 0,
+       kTalk + Shown("Written to file: olderB.tex"), "", {"talkB.tex", "olderB.tex"}},
+      {"the first input wrote no deck", "\"$F\" talk talk.rtf", 1, kTalk,
+       "foilsmith: talk: cannot open: " + std::string(testing::WindowsBinary()
+                                                        ? "Permission denied"
+                                                        : "Is a directory") +
+           "\n",
+       {"talkB.tex"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::create_directory(dir / "sub");
+    fs::create_directory(dir / "talk");
+    for (const char* input : {"talk.rtf", "other.rtf", "older.rtf", "sub/talk.rtf"}) {
+      WriteFile(dir / input, kOutline);
+    }
+    fs::create_symlink("talkB.tex", dir / "otherB.tex");
+    WriteFile(dir / "dummy", "an older deck\n");
+    fs::create_hard_link(dir / "dummy", dir / "olderB.tex");
+    const ShellRun r = Shell(dir, c.command);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    for (const char* deck : c.decks) EXPECT_EQ(testing::ReadDocument(dir / deck), kDocument) << deck;
+  }
+}
+
 TEST(CommandLineBinaryTest, AFileNamedLikeAnOption) {
   TempDir dir;
   WriteFile(dir / "-x.rtf", kOutline);

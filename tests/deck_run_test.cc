@@ -164,6 +164,37 @@ TEST(DeckRunTest, DeckThroughAPipe) {
   EXPECT_NE(r.err.find(Notes("foilsmith: standard input: ")), std::string::npos) << r.err;
 }
 
+// A deck and an outline of one name make one output: whichever comes
+// second is not converted, and the first one's document stays.
+TEST(DeckRunTest, ADeckAndAnOutlineOfOneName) {
+  const std::string outline = "{\\rtf1\n\\pard\\plain \\s1 {Title\\par}\n}\n";
+  const std::string outline_document = testing::kPreamble + std::string(
+      "\\section{1}\n\\begin{frame}\n\\frametitle{Title}\n\\pause\n\\end{frame}\n"
+      "\\end{document}\n");
+  struct Case {
+    const char* command;
+    const char* refused;  // the second input
+    const char* first;
+    std::string document;
+  } cases[] = {
+      {"\"$F\" -q talk.rtf talk.pptx", "talk.pptx", "talk.rtf", outline_document},
+      {"\"$F\" -q talk.pptx talk.rtf", "talk.rtf", "talk.pptx", ReadFile(kDecks + "sample.tex")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    TempDir dir;
+    WriteFile(dir / "talk.pptx", ReadFile(kDecks + "sample.pptx"));
+    WriteFile(dir / "talk.rtf", outline);
+    const ShellRun r = Shell(dir, c.command);
+    EXPECT_EQ(r.exit_code, 1);
+    const std::string line = "foilsmith: " + std::string(c.refused) +
+                             ": not converted: its deck talkB.tex was written from " + c.first +
+                             "\n";
+    EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), line.size())), line) << r.err;
+    EXPECT_EQ(testing::ReadDocument(dir / "talkB.tex"), c.document);
+  }
+}
+
 // An input without end named as a deck is refused at the size limit.
 TEST(DeckRunTest, EndlessInput) {
   TempDir dir;

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "latex/text.h"
@@ -47,9 +48,9 @@ std::vector<std::string> Render(const Deck& deck) {
 // What the writer reports of the characters it wrote as "?".
 std::vector<std::string> ReplacementReport(const Deck& deck) {
   std::ostringstream document, console;
-  BeamerWriter writer(BeamerOutput{document, console, false});
-  writer.WritePresentation(deck);
-  return writer.ReplacementReport();
+  std::vector<std::string> report;
+  testing::ConvertDeck(deck, document, console, false, &report);
+  return report;
 }
 
 // What the character table makes of `text`.
@@ -203,6 +204,20 @@ TEST(PptxTest, RelationshipTargets) {
   EXPECT_EQ(ReadLines(MakeZip(entries)), (std::vector<std::string>{"A", "B"}));
 }
 
+TEST(PptxTest, PartNamesInAnyCase) {
+  // The relationships name slides/slideN.xml. The first slide's part is
+  // stored in capitals; before the second's, a part whose name differs
+  // from it only in case: the part of exactly the name is read.
+  auto entries = testing::PptxEntries({PptxSlide(PptxPlaceholder("title", PptxParagraph("A"))),
+                                       PptxSlide(PptxPlaceholder("title", PptxParagraph("B")))});
+  for (auto& entry : entries) {
+    if (entry.name == "ppt/slides/slide2.xml") entry.name = "PPT/Slides/SLIDE2.XML";
+  }
+  entries.insert(entries.begin(),
+                 {"ppt/slides/Slide1.xml", PptxSlide(PptxPlaceholder("title", PptxParagraph("C")))});
+  EXPECT_EQ(ReadLines(MakeZip(entries)), (std::vector<std::string>{"A", "B"}));
+}
+
 // The styles the .odp cases use.
 const char kOdpStyles[] =
     "<style:style style:name=\"dp1\" style:family=\"drawing-page\">"
@@ -326,6 +341,60 @@ TEST(OdpTest, TitleOfSeveralParagraphs) {
                                    OdpFrame("title", P("Another title frame")));
   EXPECT_EQ(ReadLines(MakeOdp(OdpContent("", page))),
             std::vector<std::string>{"First\\newline Second"});
+}
+
+// A bullet that begins with "[" and "!" or "?" before an opening quote, in
+// both formats, as the document writes them: "[" not read as the item's
+// label, and no Spanish mark.
+TEST(DeckDocumentTest, TextIsNeverReadAsAnItemArgumentOrALigature) {
+  const auto run = [](const std::string& text, const std::string& format = "") {
+    return "<a:r><a:rPr lang=\"en-US\"" + format + "/><a:t>" + text + "</a:t></a:r>";
+  };
+  const auto span = [](const std::string& text, const std::string& style) {
+    return "<text:span text:style-name=\"" + style + "\">" + text + "</text:span>";
+  };
+  const struct {
+    std::string pptx;  // the inside of an a:p
+    std::string odp;   // the inside of a text:p
+    std::string item;  // the item's text as written
+  } cases[] = {
+      {run("[x] Done"), "[x] Done", "{}[x] Done"},
+      {run("[0, 1) is half-open"), "[0, 1) is half-open", "{}[0, 1) is half-open"},
+      {run("[1]") + run(" Smith 2020", " b=\"1\""), "[1]" + span(" Smith 2020", "B"),
+       "{}[1]\\textbf{ Smith 2020}"},
+      {"<a:br/>" + run("[WIP]"), "<text:line-break/>[WIP]", "{}[WIP]"},
+      {run("a") + "<a:br/>" + run("[x]"), "a<text:line-break/>[x]", "a\\newline {}[x]"},
+      {run("&lt;2&gt; later"), "&lt;2&gt; later", "\\textless{}2\\textgreater{} later"},
+      {run("[x]", " b=\"1\""), span("[x]", "B"), "\\textbf{[x]}"},
+      {run("Ton!\xE2\x80\x9Cx\xE2\x80\x9D"), "Ton!\xE2\x80\x9Cx\xE2\x80\x9D", "Ton!{}``x''"},
+      // Runs of one format are one stretch of text.
+      {run("Ton!") + run("\xE2\x80\x9Cx\xE2\x80\x9D", " b=\"0\""),
+       "Ton!" + span("\xE2\x80\x9Cx\xE2\x80\x9D", "unknown"), "Ton!{}``x''"},
+      {run("Why?\xE2\x80\x98no\xE2\x80\x99 \xE2\x80\xBC`"),
+       "Why?\xE2\x80\x98no\xE2\x80\x99 \xE2\x80\xBC`", "Why?{}`no' !!{}`"},
+      // Markup between them keeps them apart already.
+      {run("Ton!", " b=\"1\"") + run("\xE2\x80\x9Cx\xE2\x80\x9D"),
+       span("Ton!", "B") + "\xE2\x80\x9Cx\xE2\x80\x9D", "\\textbf{Ton!}``x''"},
+  };
+  for (const auto& c : cases) {
+    const std::string pptx = MakePptx({PptxSlide(
+        PptxPlaceholder("title", PptxParagraph("[WIP] Ton!\xE2\x80\x9C")) +
+        PptxPlaceholder("", "<a:p>" + c.pptx + "</a:p>"))});
+    const std::string odp = MakeOdp(OdpContent(
+        kOdpStyles, OdpPage(OdpFrame("title", P("[WIP] Ton!\xE2\x80\x9C")) +
+                            OdpFrame("outline", List(Item(P(c.odp)))))));
+    for (const auto& [format, bytes] : {std::pair{"pptx", pptx}, std::pair{"odp", odp}}) {
+      Deck deck;
+      DeckError error;
+      ASSERT_TRUE(ReadDeck(bytes, deck, error)) << error.reason;
+      std::ostringstream document, console;
+      testing::ConvertDeck(deck, document, console, false);
+      EXPECT_NE(document.str().find("\\frametitle{[WIP] Ton!{}``}\n\\pause\n   \\bi \n   \\item " +
+                                    c.item + "\n"),
+                std::string::npos)
+          << format << ": " << c.item;
+    }
+  }
 }
 
 // Both fixtures are saved by LibreOffice from tests/decks/sample.fodp: they

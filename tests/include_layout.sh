@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The parts of the program include only what their place allows: the model
-# nothing of the project, a reader the model and its own folder, the LaTeX
+# nothing of the project outside its own folder, a reader the model and its own folder, the LaTeX
 # wing the model and itself. Every quoted #include in those folders is
 # checked against its folder's list; a file that names anything else is
 # reported with the line.
@@ -24,7 +24,7 @@ check() {  # FOLDER ALLOWED_PREFIX...
            grep -vE "#[[:space:]]*include[[:space:]]*\"($allowed)" || true)
 }
 
-check model '^$'
+check model model/
 check readers/rtf model/ readers/rtf/
 check readers/deck model/ readers/deck/
 check latex model/ latex/

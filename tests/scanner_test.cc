@@ -126,6 +126,52 @@ TEST(ScannerTest, ParagraphLines) {
   }
 }
 
+// Text TeX would read as something else: a bullet that begins with "[" is
+// not the item's label, and "!" or "?" before an opening quote is no
+// Spanish mark, however the outline's clauses split the text.
+TEST(ScannerTest, TextIsNeverReadAsAnArgumentOrALigature) {
+  const ScanCase cases[] = {
+      {"a checkbox bullet", "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\f1 [x] Done\\par}\n}\n",
+       {"1:T", "2:{}[x] Done"}},
+      {"a bracket without its closing one",
+       "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\f1 [0, 1) is half-open\\par}\n}\n",
+       {"1:T", "2:{}[0, 1) is half-open"}},
+      {"a citation, deeper down",
+       "\\pard\\s1 {T\\par}\n\\pard\\s2 {a\\par}\n\\pard\\s3 {[1] Smith 2020\\par}\n}\n",
+       {"1:T", "2:a", "3:{}[1] Smith 2020"}},
+      {"a bracket behind a blank the clause keeps",
+       "\\pard\\s1 {T\\par}\n\\pard\\s2 {}{ [WIP]\\par}\n}\n", {"1:T", "2: {}[WIP]"}},
+      {"a bracket from an escape", "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\u91?x]\\par}\n}\n",
+       {"1:T", "2:{}[x]"}},
+      {"a title keeps its bracket: it stands in braces",
+       "\\pard\\s1 {\\f1 [WIP] Plan\\par}\n}\n", {"1:[WIP] Plan"}},
+      {"a bracket inside markup or later in the text stays as it is",
+       "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\b\\f1 [x]}{ and [y]\\par}\n}\n",
+       {"1:T", "2:\\textbf{[x]} and [y]"}},
+      {"\"<\" is written as a command already",
+       "\\pard\\s1 {T\\par}\n\\pard\\s2 {<2> x\\par}\n}\n",
+       {"1:T", "2:\\textless{}2\\textgreater{} x"}},
+      {"an exclamation mark before a double quote",
+       "\\pard\\s1 {\\f1 Ton!\\'93x\\'94\\par}\n}\n", {"1:Ton!{}``x''"}},
+      {"... across clauses", "\\pard\\s1 {\\f1 Ton!}{\\f1 \\'93x\\'94\\par}\n}\n",
+       {"1:Ton!{}``x''"}},
+      {"... from a Unicode escape and a doubled mark",
+       "\\pard\\s1 {\\f1 Ton\\u8252?\\u8220?x\\par}\n}\n", {"1:Ton!!{}``x"}},
+      {"a question mark before a single quote and a backquote",
+       "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\f1 Why?\\'91no\\'92 Why?`no'\\par}\n}\n",
+       {"1:T", "2:Why?{}`no' Why?{}`no'"}},
+      {"a bullet with both", "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\f1 [x] Go!\\'93\\par}\n}\n",
+       {"1:T", "2:{}[x] Go!{}``"}},
+      {"markup between them already keeps them apart",
+       "\\pard\\s1 {\\b\\f1 Ton!}{\\f1 \\'93x\\'94\\par}\n}\n", {"1:\\textbf{Ton!}``x''"}},
+      {"a quote after other characters, or a mark before other ones, stays",
+       "\\pard\\s1 {\\f1 Ton! \\'93x\\'94 ?!.\\par}\n}\n", {"1:Ton! ``x'' ?!."}},
+  };
+  for (const ScanCase& c : cases) {
+    EXPECT_EQ(Paragraphs(kHeader + c.body), c.expected) << c.what;
+  }
+}
+
 TEST(ScannerTest, ParagraphsThatBreakTheLayout) {
   const ScanCase cases[] = {
       {"a line without 'pard' after a paragraph is a paragraph of its own",
@@ -323,6 +369,62 @@ TEST(ScannerTest, LinesAndParagraphsOverTheLimitAreRefused) {
     if (c.what != std::string("header line")) {
       EXPECT_NE(document.find("   \\item first\n"), std::string::npos) << document;
     }
+  }
+}
+
+// Scans the body `rtf` (after a header whose font 1 is Greek and font 2
+// Symbol) with a LaTeX limit of `latex_limit` bytes per paragraph; returns
+// why it was refused, "" when it was not, with the document in `document`.
+std::string LatexRefusal(const std::string& body, size_t latex_limit, std::string& document) {
+  std::istringstream in(
+      "{\\rtf1\\ansi\\deff0\n"
+      "{\\fonttbl{\\f0\\froman Times;}{\\f1\\fcharset161 Greek;}{\\f2\\fcharset2 Symbol;}}\n" +
+      body);
+  std::ostringstream doc, console;
+  BeamerWriter writer(BeamerOutput{doc, console, false}, latex_limit);
+  const Status status = ScanParagraphs(in, writer);
+  document = doc.str();
+  if (status.ok()) return "";
+  EXPECT_EQ(status.kind(), Status::Kind::kTooLong);
+  return status.detail();
+}
+
+// A paragraph whose LaTeX would be longer than the limit ends the scan, in
+// whatever way its text grows; one of exactly the limit does not. What
+// came before is written, the refused paragraph is not.
+TEST(ScannerTest, ParagraphsWhoseLatexPassesTheLimitAreRefused) {
+  struct Case {
+    const char* what;
+    const char* paragraph;  // between "\pard\s2 " and "\par}"
+    const char* latex;      // its LaTeX, written out
+  } cases[] = {
+      {"plain text", "{abcdef", "abcdef"},
+      {"a run of special characters", "{~~~~", "\\textasciitilde{}\\textasciitilde{}"
+                                               "\\textasciitilde{}\\textasciitilde{}"},
+      {"special characters in plain text", "{a^b", "a\\textasciicircum{}b"},
+      {"bytes of a Greek font, one at a time", "{\\f1 \\'e0\xe0",
+       "$\\acute{\\ddot{\\upsilon}}$$\\acute{\\ddot{\\upsilon}}$"},
+      {"a run in the Symbol font", "{\\f2 abc", "$\\alpha$$\\beta$$\\chi$"},
+      {"bytes 0x00, 0x7F, 0x80 and 0xFF", "{\\'00\x7f\x80\xff", "\\texteuro{}\\\"y"},
+      {"the closing markup of a clause", "{\\b\\super x", "\\textsuperscript{\\textbf{x}}"},
+      {"two clauses", "{~}{~", "\\textasciitilde{}\\textasciitilde{}"},
+  };
+  const std::string first = "\\pard\\s2 {first\\par}\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string body =
+        first + "\\pard\\s2 " + c.paragraph + "\\par}\n\\pard\\s2 {last\\par}\n}\n";
+    const size_t size = std::string(c.latex).size();
+    std::string document;
+    EXPECT_EQ(LatexRefusal(body, size, document), "");
+    EXPECT_NE(document.find("   \\item first\n   \\item " + std::string(c.latex) +
+                            "\n   \\item last\n"),
+              std::string::npos)
+        << document;
+    EXPECT_EQ(LatexRefusal(body, size - 1, document), kLatexTooLongReason);
+    const std::string written_before = "   \\item first\n";
+    EXPECT_EQ(document.substr(document.size() - std::min(document.size(), written_before.size())),
+              written_before);
   }
 }
 

@@ -11,6 +11,8 @@
 #include "latex/characters.h"
 #include "latex/text.h"
 
+#include "symbol_font_table.h"
+
 namespace foilsmith {
 namespace {
 
@@ -267,20 +269,24 @@ TEST(SymbolTest, EveryLetterOfTheSymbolFontBecomesItsGreekLetter) {
   }
 }
 
-// Every code of the font gives the table's LaTeX for its character; a code
-// without one gives nothing.
+// Every code of the font writes what the character the repository's table
+// gives it writes, given as a Unicode escape, and so does the code in the
+// font's private range; a code without a character writes nothing.
 TEST(SymbolTest, EveryCodeOfTheSymbolFont) {
-  int characters = 0;
+  testing::SymbolFontTable table;
+  ASSERT_NO_FATAL_FAILURE(testing::ReadSymbolFontTable(table));
   for (int code = 0; code < 256; ++code) {
-    const char32_t c = SymbolFontCharacter(static_cast<unsigned>(code));
+    const char32_t c = table.character[code];
     std::string expected;
-    if (c != 0) {
-      ++characters;
-      EXPECT_TRUE(AppendCharacter(expected, c)) << code;
-    }
+    if (c != 0) AppendRtfText(expected, "\\u" + std::to_string(c) + "?");
+    EXPECT_EQ(c != 0, !expected.empty()) << "code " << code;
     EXPECT_EQ(SymbolField(code), expected) << "code " << code;
+    if (code >= 0x20) {
+      std::string private_range;
+      AppendRtfText(private_range, "\\u" + std::to_string(0xF000 + code) + "?");
+      EXPECT_EQ(private_range, expected) << "code " << code;
+    }
   }
-  EXPECT_EQ(characters, 189);
   const Case cases[] = {
       {"SYMBOL 163 ", "$\\leq$"},  {"SYMBOL 179 ", "$\\geq$"},   {"SYMBOL 187 ", "$\\approx$"},
       {"SYMBOL 185 ", "$\\neq$"},  {"SYMBOL 177 ", "$\\pm$"},    {"SYMBOL 174 ", "$\\rightarrow$"},

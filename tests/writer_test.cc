@@ -236,6 +236,48 @@ TEST(WriterTest, TitleWithLatexIsWrittenUnchanged) {
             std::string::npos);
 }
 
+// The writer's own guards, whatever reader the text comes from: "[" or "<"
+// first in an item would be its label or overlay, and "!`" or "?`" are
+// TeX's Spanish marks.
+TEST(WriterTest, TextIsNeverReadAsAnItemArgumentOrALigature) {
+  const struct {
+    std::string text;
+    std::string item;  // the item's line as written
+  } cases[] = {
+      {"[x] Done", "   \\item {}[x] Done\n"},
+      {"[0, 1) is half-open", "   \\item {}[0, 1) is half-open\n"},
+      {" \t[WIP]", "   \\item  \t{}[WIP]\n"},
+      {"<2> later", "   \\item {}<2> later\n"},
+      {"a [x]", "   \\item a [x]\n"},
+      // After any control word, "\\newline" too, though it takes none; a
+      // control symbol or an empty group ends the command.
+      {"a\\newline [x] \\newline\t[y]", "   \\item a\\newline {}[x] \\newline\t{}[y]\n"},
+      {"\\#[x] \\textbackslash{}[y]", "   \\item \\#[x] \\textbackslash{}[y]\n"},
+      {"\\textbf{[x]}", "   \\item \\textbf{[x]}\n"},
+      {"Ton!``x''", "   \\item Ton!{}``x''\n"},
+      {"Why?`no' and!`", "   \\item Why?{}`no' and!{}`\n"},
+      {"!!``x'' ?``y''", "   \\item !!{}``x'' ?{}``y''\n"},
+      {"`x' ``y'' \\textbf{!}``z''", "   \\item `x' ``y'' \\textbf{!}``z''\n"},
+      {"[!``", "   \\item {}[!{}``\n"},
+  };
+  for (const auto& c : cases) {
+    const Written w = WriteDeck({{1, "T"}, {2, c.text}});
+    EXPECT_NE(w.document.find("\\pause\n   \\bi \n" + c.item), std::string::npos) << c.text;
+  }
+  const Written w = WriteDeck({{1, "[WIP] Ton!``x''\\newline [1]"}});
+  EXPECT_EQ(w.console, "Slide: 1 [WIP] Ton!{}``x''\\newline {}[1]\n");
+  EXPECT_NE(w.document.find("\\frametitle{[WIP] Ton!{}``x''\\newline {}[1]}\n"),
+            std::string::npos);
+
+  std::ostringstream doc;
+  TitleData title_data;
+  title_data.title = "[1] Ton!``x''";
+  title_data.author = "Why?`no'";
+  WriteHeader(doc, title_data);
+  EXPECT_NE(doc.str().find("\\title[]{[1] Ton!{}``x''}\n\\author{Why?{}`no'}\n"),
+            std::string::npos);
+}
+
 // The model through the writer -------------------------------------------------
 
 model::Paragraph Para(std::string text, int level = 1) {

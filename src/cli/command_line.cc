@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <map>
 #include <string>
 
 #include "latex/text.h"
@@ -60,6 +61,11 @@ int ConvertFiles(const Options& options, const StandardStreams& io) {
   if (io.in_is_process_input && reads_in) UseBinaryStandardInput();
 
   int status = 0;
+  // The decks this run has written, by their identity, with the input each
+  // came from. An input whose deck would replace one of them (named alike,
+  // spelled another way, or through a link) is not converted, so that no
+  // deck of the run is lost without a word.
+  std::map<std::string, std::string> written;
   for (const std::string& file : options.files) {
     FileJob job;
     if (file == "-") {
@@ -77,6 +83,18 @@ int ConvertFiles(const Options& options, const StandardStreams& io) {
       job.output = output;
     }
 
+    if (job.output_stream == nullptr && !written.empty()) {
+      const auto earlier = written.find(FileIdentity(job.output));
+      if (earlier != written.end()) {
+        console.flush();
+        io.err << "foilsmith: " << job.input << ": not converted: its deck " << job.output
+               << " was written from " << earlier->second << '\n'
+               << std::flush;
+        status = 1;
+        continue;
+      }
+    }
+
     const FileResult result = ConvertFile(job, console, live_console, title_data);
     for (const std::string& note : result.notes) {
       io.err << "foilsmith: " << job.input << ": " << note << '\n';
@@ -91,6 +109,8 @@ int ConvertFiles(const Options& options, const StandardStreams& io) {
         console << "Written to standard output\n";
       } else {
         console << "Written to file: " << job.output << '\n';
+        const std::string identity = FileIdentity(job.output);
+        if (!identity.empty()) written.emplace(identity, job.input);
       }
       console.flush();
     } else {

@@ -48,6 +48,22 @@ bool StandardInputIs(const std::string& path) {
           in_id.VolumeSerialNumber == 0 || named_id.VolumeSerialNumber == 0);
 }
 
+std::string FileIdentity(const std::string& path) {
+  const HANDLE named = CreateFileW(FilePath(path).c_str(), 0,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return "";
+  FILE_ID_INFO id;
+  const bool known = GetFileType(named) == FILE_TYPE_DISK &&
+                     GetFileInformationByHandleEx(named, FileIdInfo, &id, sizeof id) != 0;
+  CloseHandle(named);
+  if (!known) return "";
+  std::string key(reinterpret_cast<const char*>(&id.VolumeSerialNumber),
+                  sizeof id.VolumeSerialNumber);
+  key.append(reinterpret_cast<const char*>(&id.FileId), sizeof id.FileId);
+  return key;
+}
+
 void UseBinaryStandardInput() { (void)_setmode(_fileno(stdin), _O_BINARY); }
 
 void WaitForKey(const char* command) {
@@ -115,6 +131,12 @@ bool StandardInputIs(const std::string& path) {
   struct stat in {}, named {};
   return fstat(STDIN_FILENO, &in) == 0 && stat(path.c_str(), &named) == 0 &&
          S_ISREG(in.st_mode) && in.st_dev == named.st_dev && in.st_ino == named.st_ino;
+}
+
+std::string FileIdentity(const std::string& path) {
+  struct stat named {};
+  if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return "";
+  return std::to_string(named.st_dev) + ":" + std::to_string(named.st_ino);
 }
 
 void UseBinaryStandardInput() {}

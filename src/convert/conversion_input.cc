@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "latex/text.h"
 #include "latex/writer.h"
 
 namespace foilsmith {
@@ -64,7 +65,11 @@ ConversionInput::~ConversionInput() = default;
 
 bool ConversionInput::ReadDeck(DeckError& error) {
   deck_.emplace();
-  return foilsmith::ReadDeck(*stream_, *deck_, error) && !read_failed();
+  // The deck's LaTeX is counted against its limit as it is read, measured
+  // as the writer will write it.
+  DeckLimits limits;
+  limits.paragraph_latex_bytes = ParagraphLatexBytes;
+  return foilsmith::ReadDeck(*stream_, *deck_, error, limits) && !read_failed();
 }
 
 Converted ConversionInput::Convert(std::ostream& Outfile, std::ostream& Console,

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "conversion_input.h"
 #include "files.h"
@@ -15,6 +17,8 @@ namespace {
 // The system's words for an error number; a failed stream that left no
 // number behind is reported as an input/output error.
 std::string Reason(int error) { return std::strerror(error != 0 ? error : EIO); }
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 FileResult Failed(FileResult::Step step, const std::string& file, std::string reason,
                   int frames = 0) {
@@ -117,15 +121,19 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
   // The input stream meets the converter here.
   const Converted converted = input.Convert(*Outfile, console, live_console, title_data);
   const int frames = converted.frames;
-  const bool too_long = converted.status.kind() == Status::Kind::kTooLong;
+  // Why the input was refused as too long.
+  std::optional<std::string> too_long;
+  if (converted.status.kind() == Status::Kind::kTooLong) too_long = converted.status.detail();
   // The reason a stream failed is in errno from its failed call on; read
   // it before anything else can change it.
   const int stream_error = errno;
   if (too_long || read_failed()) {
     // The document would be cut short: the output name stays as it was.
     output_file.Discard();
-    return Failed(FileResult::Step::kRead, job.input,
-                  too_long ? kTooLongReason : Reason(read_error(stream_error)), frames);
+    FileResult failed = Failed(FileResult::Step::kRead, job.input,
+                               too_long ? *too_long : Reason(read_error(stream_error)), frames);
+    failed.too_long = too_long.has_value();
+    return failed;
   }
   if (job.output_stream != nullptr) {
     const int write_error = Outfile->fail() ? stream_error : 0;
@@ -162,11 +170,12 @@ int run(std::istream& console_in, std::ostream& console_out, const PauseFn& paus
     return 1;
   }
   if (result.failed == FileResult::Step::kRead) {
-    console_out << "\nRead Failed: " << job.input << "\n"
-                << (result.reason == kTooLongReason ? "A line or paragraph is longer than 256 MiB.\n"
-                                                    : "")
-                << "\n"
-                << std::flush;
+    console_out << "\nRead Failed: " << job.input << "\n";
+    // A limit is named as a sentence of its own.
+    if (result.too_long && !result.reason.empty()) {
+      console_out << AsciiUpper(result.reason[0]) << result.reason.substr(1) << ".\n";
+    }
+    console_out << "\n" << std::flush;
     pause("pause");
     return 1;
   }

@@ -1,5 +1,6 @@
 #include "latex/text.h"
 
+#include <algorithm>
 #include <array>
 
 #include "latex/characters.h"
@@ -77,20 +78,23 @@ size_t OpenWrappers(std::string& out, const model::Format& format) {
 // an accent after one stands on its own.
 bool IsMarkup(char c) { return c == '\\' || c == '{' || c == '}'; }
 
-}  // namespace
 
-size_t AppendUtf8Text(std::string& out, std::string_view text) {
+// AppendUtf8Text, adding to `replaced`, unless `out` would grow past
+// `limit`: then false, with `out` cut short.
+bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, size_t& replaced) {
   CharacterAppender chars(out);
-  size_t replaced = 0;
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
+    // Every step but a stretch appends one character's LaTeX at most.
+    if (out.size() > limit) return false;
     // Four bytes a step while all of them are as they stand.
     size_t end = i;
     const auto as_is = [&text](size_t k) { return kAsIs[static_cast<unsigned char>(text[k])]; };
     while (end + 4 <= n && (as_is(end) & as_is(end + 1) & as_is(end + 2) & as_is(end + 3))) end += 4;
     while (end < n && as_is(end)) ++end;
     if (end > i) {
+      if (end - i > limit - std::min(limit, out.size())) return false;
       out.append(text.data() + i, end - i);
       // An accent after the stretch sits on its last character.
       if (text[end - 1] == ' ') {
@@ -124,12 +128,26 @@ size_t AppendUtf8Text(std::string& out, std::string_view text) {
       ++replaced;
     }
   }
+  return out.size() <= limit;
+}
+
+}  // namespace
+
+size_t AppendUtf8Text(std::string& out, std::string_view text) {
+  size_t replaced = 0;
+  AppendUtf8TextUpTo(out, text, std::string::npos, replaced);
   return replaced;
 }
 
 size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph) {
-  using Kind = model::Run::Kind;
   size_t replaced = 0;
+  AppendParagraph(out, paragraph, std::string::npos, replaced);
+  return replaced;
+}
+
+bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t limit,
+                     size_t& replaced) {
+  using Kind = model::Run::Kind;
   size_t open = 0;  // wrappers open around the current span
   const model::Run* span = nullptr;  // the span's first run
   for (const model::Run& run : paragraph.runs) {
@@ -144,19 +162,25 @@ size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph) {
     switch (run.kind) {
       case Kind::kLineBreak:
         out.append("\\newline ");
-        continue;
+        break;
       case Kind::kTab:
         if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
         out.push_back('\t');
-        continue;
+        break;
       case Kind::kText:
         if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
-        replaced += AppendUtf8Text(out, run.text);
-        continue;
+        if (!AppendUtf8TextUpTo(out, run.text, limit, replaced)) return false;
+        break;
     }
   }
   if (open > 0) out.append(open, '}');
-  return replaced;
+  return out.size() <= limit;
+}
+
+size_t ParagraphLatexBytes(const model::Paragraph& paragraph) {
+  std::string latex;
+  AppendParagraph(latex, paragraph);
+  return latex.size();
 }
 
 size_t AppendPlainText(std::string& out, std::string_view utf8) {

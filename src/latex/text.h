@@ -29,6 +29,15 @@ size_t AppendUtf8Text(std::string& out, std::string_view text);
 // "\newline ".
 size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph);
 
+// As AppendParagraph, adding to `replaced`, unless `out` would grow longer
+// than `limit` bytes: then returns false, and `out` holds the LaTeX cut
+// short (at most one character's LaTeX past the limit).
+bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t limit,
+                     size_t& replaced);
+
+// How many bytes AppendParagraph writes for `paragraph`.
+size_t ParagraphLatexBytes(const model::Paragraph& paragraph);
+
 // Appends the LaTeX for plain UTF-8 text typed by a person (the deck's
 // title data) to `out`: every character prints as itself, LaTeX's special
 // characters, the backslash and braces included, and nothing in it is read

@@ -107,6 +107,63 @@ void WritePieces(std::ostream& out, std::initializer_list<std::string_view> piec
   }
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether the "[" at `at` in `text` would be read as an optional argument:
+// the text before it, past blanks, is a control word's letters, or the
+// start of an item's text. The look-back stops at the first character
+// that is neither, so all of them cost one pass over the text.
+bool OpensArgument(std::string_view text, size_t at, bool item) {
+  size_t before = at;
+  while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
+  if (before == 0) return item;
+  size_t letters = before;
+  while (letters > 0 && IsAsciiLetter(text[letters - 1])) --letters;
+  return letters < before && letters > 0 && text[letters - 1] == '\\';
+}
+
+// The text comes as LaTeX and is written as it is, but for what TeX would
+// read in it otherwise; an empty group goes before each such character:
+// - a "[" after "\item" or after a control word would be an optional
+//   argument (an item's label: its text lost, or no document at all
+//   without a "]"), and so would a "<" after "\item" (an overlay);
+// - "!`" and "?`" are TeX's ligatures for the Spanish marks, which no
+//   text means (the table writes those marks as commands), so a backquote,
+//   or an opening quote made of backquotes, after "!" or "?".
+// `item`: the text follows "\item". Returns `text` itself when none of
+// these is in it, and otherwise the guarded copy made in `guarded`.
+std::string_view GuardText(std::string_view text, bool item, std::string& guarded) {
+  size_t run = 0;  // start of the text not yet copied into `guarded`
+  bool copying = false;
+  const auto group_before = [&](size_t at) {
+    if (!copying) {
+      guarded.clear();
+      guarded.reserve(text.size() + 8);
+      copying = true;
+    }
+    guarded.append(text, run, at - run).append("{}");
+    run = at;
+  };
+  if (item) {
+    size_t first = 0;
+    while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
+    if (first < text.size() && text[first] == '<') group_before(first);
+  }
+  // Most texts hold neither character: two library searches tell, far
+  // sooner than a loop could.
+  const size_t bracket = text.find('[');
+  const size_t quote = text.find('`');
+  for (size_t at = std::min(bracket, quote); at < text.size(); ++at) {
+    const bool guard =
+        text[at] == '[' ? OpensArgument(text, at, item)
+                        : text[at] == '`' && at > 0 && (text[at - 1] == '!' || text[at - 1] == '?');
+    if (guard) group_before(at);
+  }
+  if (!copying) return text;
+  guarded.append(text, run, std::string_view::npos);
+  return guarded;
+}
+
 }  // namespace
 
 void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
@@ -117,9 +174,9 @@ void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
     const auto& [command, placeholder] = kTitleLines[i];
     Outfile << command << '{';
     if (texts[i]->has_value()) {
-      std::string latex;
+      std::string latex, guarded;
       AppendPlainText(latex, **texts[i]);
-      Outfile << latex;
+      Outfile << GuardText(latex, /*item=*/false, guarded);
     } else {
       Outfile << placeholder;
     }
@@ -129,7 +186,9 @@ void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
 }
 
 void newframe(ConversionState& st, const BeamerOutput& out,
-              std::string_view text) {
+              std::string_view title) {
+  std::string guarded;
+  const std::string_view text = GuardText(title, /*item=*/false, guarded);
   ++st.frames;
   Lines slide;
   slide.Append("Slide: ");
@@ -185,7 +244,8 @@ void item(ConversionState& st, const BeamerOutput& out, int style,
   }
   lines.AppendIndent(style);
   lines.Append("\\item ");
-  WritePieces(out.Outfile, {lines.view(), text, "\n"});
+  std::string guarded;
+  WritePieces(out.Outfile, {lines.view(), GuardText(text, /*item=*/true, guarded), "\n"});
   st.lastlevel = style;
   out.Outfile.flush();
 }
@@ -206,17 +266,41 @@ void BeamerWriter::WriteHeader(const TitleData& title_data) {
   foilsmith::WriteHeader(out_.Outfile, title_data);
 }
 
-void BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
+bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced) {
+  // The room of a huge paragraph's LaTeX is not kept for the next.
+  constexpr size_t kKeptRoom = size_t{16} << 20;
+  if (text_.capacity() > kKeptRoom) std::string().swap(text_);
   text_.clear();
-  AppendParagraph(text_, title);
-  if (text_.empty() && if_empty == IfEmpty::kDrop) return;
-  newframe(st_, out_, text_);
+  // A long paragraph's LaTeX gets its room at once, at most up to the
+  // limit (and the one character that may pass it), so that it is never
+  // held twice while it grows.
+  constexpr size_t kLongText = size_t{1} << 20;
+  constexpr size_t kPastTheLimit = 256;
+  size_t text_bytes = 0;
+  for (const model::Run& run : paragraph.runs) text_bytes += run.text.size();
+  if (text_bytes >= kLongText) {
+    text_.reserve(std::min(latex_limit_ + kPastTheLimit, 2 * text_bytes));
+  }
+  return AppendParagraph(text_, paragraph, latex_limit_, replaced);
 }
 
-void BeamerWriter::Body(const model::Paragraph& paragraph) {
-  text_.clear();
-  AppendParagraph(text_, paragraph);
+Status BeamerWriter::Refused() const {
+  return Status::Error(Status::Kind::kTooLong, "", kLatexTooLongReason);
+}
+
+Status BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
+  size_t replaced = 0;
+  if (!MakeText(title, replaced)) return Refused();
+  if (text_.empty() && if_empty == IfEmpty::kDrop) return Status::Ok();
+  newframe(st_, out_, text_);
+  return Status::Ok();
+}
+
+Status BeamerWriter::Body(const model::Paragraph& paragraph) {
+  size_t replaced = 0;
+  if (!MakeText(paragraph, replaced)) return Refused();
   if (!text_.empty()) WriteBody(paragraph);
+  return Status::Ok();
 }
 
 void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
@@ -225,13 +309,14 @@ void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
 }
 
 void BeamerWriter::WritePresentation(const model::Presentation& presentation) {
+  // A deck is bounded as it is read, its LaTeX included: no paragraph of
+  // it comes near the limit.
   for (const model::Slide& slide : presentation.slides) {
-    text_.clear();
-    size_t replaced = AppendParagraph(text_, slide.title);
+    size_t replaced = 0;
+    MakeText(slide.title, replaced);
     newframe(st_, out_, text_);
     for (const model::Paragraph& paragraph : slide.body) {
-      text_.clear();
-      replaced += AppendParagraph(text_, paragraph);
+      MakeText(paragraph, replaced);
       WriteBody(paragraph);
     }
     if (replaced > 0) replaced_.push_back({slide.number, replaced});

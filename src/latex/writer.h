@@ -1,7 +1,10 @@
 // The Beamer writer: every line of the output document, and one console
 // progress line per frame. BeamerWriter takes the slide model (an outline
 // streamed paragraph by paragraph, or a whole presentation) and makes its
-// LaTeX; newframe and item write LaTeX they are given unchanged.
+// LaTeX; newframe and item write LaTeX they are given as it is, but that
+// an empty group keeps "!" or "?" and a backquote after it from making
+// TeX's Spanish marks, and keeps an item's text that begins with "[" or
+// "<" from being read as the item's label or overlay.
 #ifndef FOILSMITH_LATEX_WRITER_H_
 #define FOILSMITH_LATEX_WRITER_H_
 
@@ -16,6 +19,12 @@
 #include "model/presentation.h"
 
 namespace foilsmith {
+
+// The longest LaTeX a paragraph may become. A character may become 25
+// bytes of LaTeX ("\'e0" of a Greek font is $\acute{\ddot{\upsilon}}$),
+// so without it a long line of such characters would take gigabytes.
+constexpr size_t kMaxParagraphLatexBytes = size_t{256} << 20;
+constexpr char kLatexTooLongReason[] = "a paragraph's LaTeX would be longer than 256 MiB";
 
 // The deck's title data as the user typed it: plain UTF-8 text, written
 // so that every character prints as itself. An unset field keeps the
@@ -53,14 +62,17 @@ void WriteTrailer(const ConversionState& st, std::ostream& Outfile);
 // the outermost list). Counts the characters written as "?" per slide.
 class BeamerWriter : public model::OutlineSink {
  public:
-  explicit BeamerWriter(const BeamerOutput& out) : out_(out) {}
+  // A paragraph whose LaTeX would be longer than `latex_limit` is refused
+  // with a kTooLong status, without holding more of its LaTeX than that.
+  explicit BeamerWriter(const BeamerOutput& out, size_t latex_limit = kMaxParagraphLatexBytes)
+      : out_(out), latex_limit_(latex_limit) {}
 
   // The preamble, as WriteHeader.
   void WriteHeader(const TitleData& title_data = {});
   // A title that comes out empty begins a frame only with kKeep.
-  void Title(const model::Paragraph& title, IfEmpty if_empty) override;
+  Status Title(const model::Paragraph& title, IfEmpty if_empty) override;
   // A paragraph that comes out empty is not written.
-  void Body(const model::Paragraph& paragraph) override;
+  Status Body(const model::Paragraph& paragraph) override;
   // Every slide of `presentation`: its title (empty for a slide without
   // one) as a frame, its body paragraphs as items.
   void WritePresentation(const model::Presentation& presentation);
@@ -76,6 +88,9 @@ class BeamerWriter : public model::OutlineSink {
 
  private:
   void WriteBody(const model::Paragraph& paragraph);
+  // The paragraph's LaTeX in text_; false when it would pass the limit.
+  bool MakeText(const model::Paragraph& paragraph, size_t& replaced);
+  Status Refused() const;
 
   struct Replaced {
     int slide;
@@ -84,6 +99,7 @@ class BeamerWriter : public model::OutlineSink {
 
   ConversionState st_;
   const BeamerOutput out_;
+  const size_t latex_limit_;
   std::string text_;  // the paragraph's LaTeX; its room kept for the next
   std::vector<Replaced> replaced_;
 };

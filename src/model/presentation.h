@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/status.h"
+
 namespace foilsmith::model {
 
 enum class Script : unsigned char { kNone, kSuper, kSub };
@@ -101,10 +103,12 @@ class OutlineSink {
   // only goes on in a title's style does not.
   enum class IfEmpty : unsigned char { kKeep, kDrop };
 
+  // Each returns how taking the paragraph went; a sink that cannot take it
+  // (its output would pass a limit) says why, and the reading stops.
   virtual ~OutlineSink() = default;
-  virtual void Title(const Paragraph& title, IfEmpty if_empty) = 0;
+  virtual Status Title(const Paragraph& title, IfEmpty if_empty) = 0;
   // A body paragraph that comes out empty is dropped.
-  virtual void Body(const Paragraph& paragraph) = 0;
+  virtual Status Body(const Paragraph& paragraph) = 0;
 };
 
 }  // namespace foilsmith::model

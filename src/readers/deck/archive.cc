@@ -18,6 +18,18 @@ DeckError TooManyEntries(uint64_t limit) {
   return TooLarge("more than " + std::to_string(limit) + " entries in its archive");
 }
 
+// Part names compare without case. Only ASCII letters are folded: the
+// names presentation programs write are ASCII, and folding them is what
+// keeps a deck whose relationships name "slides/slide1.xml" for an entry
+// "SLIDES/SLIDE1.XML" readable.
+std::string FoldCase(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
 // What libzip says of an archive it could not open, in the words of a
 // user who only knows that the file is a deck.
 DeckError OpenError(zip_error_t* error) {
@@ -114,26 +126,26 @@ bool Archive::Open(std::string_view bytes, DeckError& error) {
     error = TooManyEntries(limits_.entries);
     return false;
   }
+  folded_.reserve(static_cast<size_t>(entries));
+  for (zip_int64_t i = 0; i < entries; ++i) {
+    const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(i), 0);
+    // emplace keeps the first entry of a name.
+    if (name != nullptr) folded_.emplace(FoldCase(name), i);
+  }
   return true;
 }
 
-namespace {
-
-// The index of the entry `name`. Part names are compared without case, but
-// a search without case goes through every entry, where one with it is a
-// hash look-up: that one comes first, so that a deck of many slides is
-// read in linear time.
-zip_int64_t Locate(zip_t* archive, const std::string& name) {
-  const zip_int64_t exact = zip_name_locate(archive, name.c_str(), 0);
-  return exact >= 0 ? exact : zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE);
+int64_t Archive::Locate(const std::string& name) const {
+  const zip_int64_t exact = zip_name_locate(zip_, name.c_str(), 0);
+  if (exact >= 0) return exact;
+  const auto found = folded_.find(FoldCase(name));
+  return found == folded_.end() ? -1 : found->second;
 }
 
-}  // namespace
-
-bool Archive::Has(const std::string& name) const { return Locate(zip_, name) >= 0; }
+bool Archive::Has(const std::string& name) const { return Locate(name) >= 0; }
 
 bool Archive::Parse(const std::string& name, XmlHandler& handler, DeckError& error) {
-  const zip_int64_t index = Locate(zip_, name);
+  const int64_t index = Locate(name);
   if (index < 0) {
     error = Damaged("no part " + name);
     return false;
@@ -155,7 +167,7 @@ bool Archive::Parse(const std::string& name, XmlHandler& handler, DeckError& err
     error = Damaged(name + " cannot be opened: " + zip_strerror(zip_));
     return false;
   }
-  XmlParser parser(handler);
+  XmlParser parser(handler, limits_.xml_depth);
   // The declared size above may lie: the bytes are counted as they come.
   uint64_t part = 0;
   char buffer[64 * 1024];
@@ -176,7 +188,9 @@ bool Archive::Parse(const std::string& name, XmlHandler& handler, DeckError& err
       return false;
     }
     if (!parser.Feed(std::string_view(buffer, static_cast<size_t>(n)), n == 0)) {
-      error = parser.Stopped() ? handler.stop : Damaged(name + ": " + parser.Error());
+      error = parser.TooDeep()   ? TooDeep(name, limits_.xml_depth)
+              : parser.Stopped() ? handler.stop
+                                 : Damaged(name + ": " + parser.Error());
       return false;
     }
     if (n == 0) return true;

@@ -63,7 +63,7 @@ enum class FrameKind { kOther, kTitle, kBody };
 
 class ContentHandler : public XmlHandler {
  public:
-  ContentHandler(model::Presentation& deck, size_t text_limit) : deck_(deck), text_limit_(text_limit) {}
+  ContentHandler(model::Presentation& deck, Budget& budget) : deck_(deck), budget_(budget) {}
 
   bool presentation = false;  // office:presentation seen
   int pages = 0;              // pages seen, hidden ones too
@@ -128,6 +128,7 @@ class ContentHandler : public XmlHandler {
     if (name.local == "style") {
       style_ = &styles_[std::string(atts.Get(kStyleNs, "name"))];
       *style_ = StyleProperties();
+      budget_.Styles(styles_.size(), stop);
     } else if (style_ == nullptr) {
       return;
     } else if (name.local == "text-properties") {
@@ -149,6 +150,8 @@ class ContentHandler : public XmlHandler {
   void StartDrawElement(const XmlName& name, const XmlAttributes& atts) {
     if (name.local == "page") {
       if (!presentation) return;
+      // Every page is a slide read, a hidden one too.
+      if (!budget_.Slide(stop)) return;
       ++pages;
       in_page_ = true;
       const StyleProperties* style = FindStyle(atts.Get(kDrawNs, "style-name"));
@@ -178,6 +181,7 @@ class ContentHandler : public XmlHandler {
       if (!in_page_) return;
       in_page_ = false;
       title_.ToParagraph(slide_.title);
+      if (!budget_.Frame(slide_.title, stop)) return;
       if (!page_hidden_) deck_.slides.push_back(std::move(slide_));
       return;
     }
@@ -221,6 +225,7 @@ class ContentHandler : public XmlHandler {
       after_space_ = true;
     } else if (name.local == "line-break") {
       paragraph_.LineBreak();
+      budget_.Runs(paragraph_.runs(), stop);
       after_space_ = true;
     }
   }
@@ -237,23 +242,23 @@ class ContentHandler : public XmlHandler {
 
   void AddText(std::string_view text) {
     if (paragraph_depth_ == 0 || text.empty()) return;
-    text_bytes_ += text.size();
-    if (text_bytes_ > text_limit_) {
-      stop = TooMuchText(text_limit_);
-      return;
-    }
+    if (!budget_.Text(text.size(), stop)) return;
     paragraph_.Add(text, formats_.back());
+    budget_.Runs(paragraph_.runs(), stop);
   }
 
   void EndParagraph() {
     if (!paragraph_.Visible()) return;
+    if (!budget_.Paragraph(stop)) return;
     if (frames_.back() == FrameKind::kTitle) {
       frame_title_.AppendParagraph(paragraph_);
+      budget_.Runs(frame_title_.runs(), stop);
       return;
     }
     model::Paragraph bullet;
     bullet.level = level_;
     paragraph_.ToParagraph(bullet);
+    if (!budget_.Item(bullet, stop)) return;
     slide_.body.push_back(std::move(bullet));
   }
 
@@ -274,8 +279,7 @@ class ContentHandler : public XmlHandler {
   bool after_space_ = true;
   std::string collapsed_;
   ParagraphText paragraph_;
-  size_t text_bytes_ = 0;
-  const size_t text_limit_;
+  Budget& budget_;
 };
 
 bool CheckContent(const ContentHandler& handler, DeckError& error) {
@@ -292,13 +296,18 @@ bool CheckContent(const ContentHandler& handler, DeckError& error) {
 
 }  // namespace
 
-bool ReadOdpContentXml(std::string_view xml, model::Presentation& deck, size_t text_limit, DeckError& error) {
-  ContentHandler handler(deck, text_limit);
-  return ParseXml(xml, kContentPart, handler, error) && CheckContent(handler, error);
+bool ReadOdpContentXml(std::string_view xml, model::Presentation& deck, size_t text_limit,
+                       DeckError& error) {
+  DeckLimits limits;
+  limits.text_bytes = text_limit;
+  Budget budget(limits);
+  ContentHandler handler(deck, budget);
+  return ParseXml(xml, kContentPart, handler, limits.xml_depth, error) &&
+         CheckContent(handler, error);
 }
 
-bool ReadOdp(Archive& archive, model::Presentation& deck, DeckError& error, size_t text_limit) {
-  ContentHandler handler(deck, text_limit);
+bool ReadOdp(Archive& archive, model::Presentation& deck, DeckError& error, Budget& budget) {
+  ContentHandler handler(deck, budget);
   return archive.Parse(std::string(kContentPart), handler, error) &&
          CheckContent(handler, error);
 }

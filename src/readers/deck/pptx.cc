@@ -60,6 +60,8 @@ int ParseInt(std::string_view value, int lo, int hi, int fallback) {
 // The slide ids of ppt/presentation.xml, in presentation order.
 class PresentationHandler : public XmlHandler {
  public:
+  explicit PresentationHandler(Budget& budget) : budget_(budget) {}
+
   std::vector<std::string> slide_ids;
   bool presentation = false;
 
@@ -68,6 +70,8 @@ class PresentationHandler : public XmlHandler {
     if (name.local == "presentation") presentation = true;
     if (name.local == "sldIdLst") ++in_list_;
     if (name.local == "sldId" && in_list_ > 0) {
+      // Every entry of the list is a slide read, whatever part it names.
+      if (!budget_.Slide(stop)) return;
       for (std::string_view ns : kRelationshipNs) {
         const std::string_view id = atts.Get(ns, "id");
         if (!id.empty()) {
@@ -83,12 +87,15 @@ class PresentationHandler : public XmlHandler {
   void CharacterData(std::string_view) override {}
 
  private:
+  Budget& budget_;
   int in_list_ = 0;
 };
 
 // The internal slide relationships of a part: id to target as written.
 class RelationshipsHandler : public XmlHandler {
  public:
+  explicit RelationshipsHandler(Budget& budget) : budget_(budget) {}
+
   std::unordered_map<std::string, std::string> slides;
 
   void StartElement(const XmlName& name, const XmlAttributes& atts) override {
@@ -96,9 +103,13 @@ class RelationshipsHandler : public XmlHandler {
     if (atts.Get({}, "TargetMode") == "External") return;
     if (!EndsWith(atts.Get({}, "Type"), "/slide")) return;
     slides.emplace(std::string(atts.Get({}, "Id")), std::string(atts.Get({}, "Target")));
+    budget_.SlidesNamed(slides.size(), stop);
   }
   void EndElement(const XmlName&) override {}
   void CharacterData(std::string_view) override {}
+
+ private:
+  Budget& budget_;
 };
 
 // A relationship's target as a part name: relative to the folder of the
@@ -146,8 +157,7 @@ ShapeKind PlaceholderKind(std::string_view type) {
 // paragraphs and its body placeholders' paragraphs with their levels.
 class SlideHandler : public XmlHandler {
  public:
-  SlideHandler(model::Slide& slide, size_t& text_bytes, size_t text_limit)
-      : slide_(slide), text_bytes_(text_bytes), text_limit_(text_limit) {}
+  SlideHandler(model::Slide& slide, Budget& budget) : slide_(slide), budget_(budget) {}
 
   bool hidden = false;
 
@@ -187,6 +197,7 @@ class SlideHandler : public XmlHandler {
       in_t_ = true;
     } else if (name.local == "br") {
       paragraph_.LineBreak();
+      budget_.Runs(paragraph_.runs(), stop);
     }
   }
 
@@ -205,6 +216,7 @@ class SlideHandler : public XmlHandler {
         shape_title_.Clear();
       } else if (name.local == "sld") {
         title_.ToParagraph(slide_.title);
+        budget_.Frame(slide_.title, stop);
       }
       return;
     }
@@ -219,30 +231,29 @@ class SlideHandler : public XmlHandler {
 
   void CharacterData(std::string_view text) override {
     if (!in_t_ || !in_paragraph_ || fallback_ > 0) return;
-    text_bytes_ += text.size();
-    if (text_bytes_ > text_limit_) {
-      stop = TooMuchText(text_limit_);
-      return;
-    }
+    if (!budget_.Text(text.size(), stop)) return;
     paragraph_.Add(text, format_);
+    budget_.Runs(paragraph_.runs(), stop);
   }
 
  private:
   void EndParagraph() {
     if (!paragraph_.Visible()) return;
+    if (!budget_.Paragraph(stop)) return;
     if (kind_ == ShapeKind::kTitle) {
       shape_title_.AppendParagraph(paragraph_);
+      budget_.Runs(shape_title_.runs(), stop);
       return;
     }
     model::Paragraph bullet;
     bullet.level = level_ + 1;
     paragraph_.ToParagraph(bullet);
+    if (!budget_.Item(bullet, stop)) return;
     slide_.body.push_back(std::move(bullet));
   }
 
   model::Slide& slide_;
-  size_t& text_bytes_;
-  const size_t text_limit_;
+  Budget& budget_;
   int fallback_ = 0;
   int shape_depth_ = 0;
   ShapeKind kind_ = ShapeKind::kOther;
@@ -262,15 +273,17 @@ DeckError NoSlides() { return DeckError{"Not a presentation", "no slides"}; }
 
 bool ReadPptxSlideXml(std::string_view xml, model::Slide& slide, bool& hidden, size_t text_limit,
                       DeckError& error) {
-  size_t text_bytes = 0;
-  SlideHandler handler(slide, text_bytes, text_limit);
-  if (!ParseXml(xml, "slide", handler, error)) return false;
+  DeckLimits limits;
+  limits.text_bytes = text_limit;
+  Budget budget(limits);
+  SlideHandler handler(slide, budget);
+  if (!ParseXml(xml, "slide", handler, limits.xml_depth, error)) return false;
   hidden = handler.hidden;
   return true;
 }
 
-bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, size_t text_limit) {
-  PresentationHandler presentation;
+bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Budget& budget) {
+  PresentationHandler presentation(budget);
   if (!archive.Parse(std::string(kPresentationPart), presentation, error)) return false;
   if (!presentation.presentation) {
     error = DeckError{"Not a presentation",
@@ -281,10 +294,9 @@ bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, siz
     error = NoSlides();
     return false;
   }
-  RelationshipsHandler relationships;
+  RelationshipsHandler relationships(budget);
   if (!archive.Parse(std::string(kPresentationRels), relationships, error)) return false;
 
-  size_t text_bytes = 0;
   int number = 0;
   for (const std::string& id : presentation.slide_ids) {
     ++number;
@@ -297,7 +309,7 @@ bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, siz
     const std::string part = ResolveTarget("ppt", target->second);
     model::Slide slide;
     slide.number = number;
-    SlideHandler handler(slide, text_bytes, text_limit);
+    SlideHandler handler(slide, budget);
     if (!archive.Parse(part, handler, error)) return false;
     if (!handler.hidden) deck.slides.push_back(std::move(slide));
   }

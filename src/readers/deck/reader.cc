@@ -50,6 +50,58 @@ DeckError TooMuchText(size_t limit) {
   return DeckError{"Deck too large", "more than " + Mebibytes(limit) + " of slide text"};
 }
 
+namespace {
+
+bool Within(uint64_t count, uint64_t limit, const char* what, DeckError& error) {
+  if (count <= limit) return true;
+  error = DeckError{"Deck too large", "more than " + std::to_string(limit) + " " + what};
+  return false;
+}
+
+}  // namespace
+
+bool Budget::Slide(DeckError& error) { return Within(++slides_, limits_.slides, "slides", error); }
+
+bool Budget::SlidesNamed(size_t count, DeckError& error) {
+  return Within(count, limits_.slides, "slides", error);
+}
+
+bool Budget::Paragraph(DeckError& error) {
+  return Within(++paragraphs_, limits_.paragraphs, "paragraphs", error);
+}
+
+bool Budget::Runs(size_t runs, DeckError& error) {
+  return Within(runs, limits_.paragraph_runs, "runs and line breaks in a paragraph", error);
+}
+
+bool Budget::Styles(size_t count, DeckError& error) {
+  return Within(count, limits_.styles, "styles", error);
+}
+
+bool Budget::Text(size_t bytes, DeckError& error) {
+  text_ += bytes;
+  if (text_ <= limits_.text_bytes) return true;
+  error = TooMuchText(limits_.text_bytes);
+  return false;
+}
+
+bool Budget::Item(const model::Paragraph& bullet, DeckError& error) {
+  if (!limits_.paragraph_latex_bytes) return true;
+  return Latex(kItemMarkup + limits_.paragraph_latex_bytes(bullet), error);
+}
+
+bool Budget::Frame(const model::Paragraph& title, DeckError& error) {
+  if (!limits_.paragraph_latex_bytes) return true;
+  return Latex(kFrameMarkup + 2 * uint64_t{limits_.paragraph_latex_bytes(title)}, error);
+}
+
+bool Budget::Latex(uint64_t bytes, DeckError& error) {
+  latex_ += bytes;
+  if (latex_ <= limits_.latex_bytes) return true;
+  error = DeckError{"Deck too large", "its LaTeX would pass " + Mebibytes(limits_.latex_bytes)};
+  return false;
+}
+
 }  // namespace deck
 
 bool DecksSupported() { return true; }
@@ -62,11 +114,19 @@ bool ReadDeck(std::string_view bytes, model::Presentation& deck, DeckError& erro
   }
   deck::Archive archive(limits);
   if (!archive.Open(bytes, error)) return false;
-  if (archive.Has("ppt/presentation.xml")) return deck::ReadPptx(archive, deck, error, limits.text_bytes);
-  if (archive.Has("content.xml")) return deck::ReadOdp(archive, deck, error, limits.text_bytes);
-  error = DeckError{"Not a presentation",
-                    "a zip archive without ppt/presentation.xml or content.xml"};
-  return false;
+  deck::Budget budget(limits);
+  bool read = false;
+  if (archive.Has("ppt/presentation.xml")) {
+    read = deck::ReadPptx(archive, deck, error, budget);
+  } else if (archive.Has("content.xml")) {
+    read = deck::ReadOdp(archive, deck, error, budget);
+  } else {
+    error = DeckError{"Not a presentation",
+                      "a zip archive without ppt/presentation.xml or content.xml"};
+  }
+  // A deck refused partway keeps none of the slides read before.
+  if (!read) deck = model::Presentation();
+  return read;
 }
 
 }  // namespace foilsmith

@@ -40,6 +40,9 @@ class ParagraphText {
   // How many bytes of text it holds.
   size_t size() const { return size_; }
 
+  // How many runs of one format and line breaks it is held in.
+  size_t runs() const { return pieces_.size(); }
+
   // Gives the paragraph's runs to `out` (its level is left alone): a text
   // run for each stretch of one format, a line-break run for each break.
   // Stretches and breaks before the first and after the last visible

@@ -34,6 +34,9 @@ struct XmlParser::Impl {
   XML_Parser parser = nullptr;
   XmlHandler* handler = nullptr;
   std::string own_reason;  // set by this reader: a document type declaration
+  uint64_t depth = 0;      // elements open
+  uint64_t max_depth = 0;
+  bool too_deep = false;
 
   void StopIfAsked() {
     if (!handler->stop.headline.empty()) XML_StopParser(parser, XML_FALSE);
@@ -41,11 +44,17 @@ struct XmlParser::Impl {
 
   static void OnStart(void* data, const char* name, const char** atts) {
     Impl* self = static_cast<Impl*>(data);
+    if (++self->depth > self->max_depth) {
+      self->too_deep = true;
+      XML_StopParser(self->parser, XML_FALSE);
+      return;
+    }
     self->handler->StartElement(SplitName(name), XmlAttributes(atts));
     self->StopIfAsked();
   }
   static void OnEnd(void* data, const char* name) {
     Impl* self = static_cast<Impl*>(data);
+    --self->depth;
     self->handler->EndElement(SplitName(name));
     self->StopIfAsked();
   }
@@ -61,8 +70,9 @@ struct XmlParser::Impl {
   }
 };
 
-XmlParser::XmlParser(XmlHandler& handler) : impl_(new Impl) {
+XmlParser::XmlParser(XmlHandler& handler, uint64_t max_depth) : impl_(new Impl) {
   impl_->handler = &handler;
+  impl_->max_depth = max_depth;
   impl_->parser = XML_ParserCreateNS(nullptr, kSeparator);
   if (impl_->parser == nullptr) return;
   XML_SetUserData(impl_->parser, impl_);
@@ -106,11 +116,20 @@ std::string XmlParser::Error() const {
 
 bool XmlParser::Stopped() const { return !impl_->handler->stop.headline.empty(); }
 
+bool XmlParser::TooDeep() const { return impl_->too_deep; }
+
+DeckError TooDeep(std::string_view what, uint64_t max_depth) {
+  return DeckError{"Deck too large", std::string(what) + " nests elements more than " +
+                                         std::to_string(max_depth) + " deep"};
+}
+
 bool ParseXml(std::string_view document, std::string_view what, XmlHandler& handler,
-              DeckError& error) {
-  XmlParser parser(handler);
+              uint64_t max_depth, DeckError& error) {
+  XmlParser parser(handler, max_depth);
   if (parser.Feed(document, true)) return true;
-  if (parser.Stopped()) {
+  if (parser.TooDeep()) {
+    error = TooDeep(what, max_depth);
+  } else if (parser.Stopped()) {
     error = handler.stop;
   } else {
     error = DeckError{"Damaged deck", std::string(what) + ": " + parser.Error()};

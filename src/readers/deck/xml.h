@@ -5,6 +5,7 @@
 #ifndef FOILSMITH_DECK_XML_H_
 #define FOILSMITH_DECK_XML_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,10 +43,12 @@ class XmlHandler {
   DeckError stop;
 };
 
-// One parse of one document, fed in pieces.
+// One parse of one document, fed in pieces. Elements may nest at most
+// `max_depth` deep: the parser holds each open element, so a small
+// document of millions of unclosed elements would take gigabytes.
 class XmlParser {
  public:
-  explicit XmlParser(XmlHandler& handler);
+  XmlParser(XmlHandler& handler, uint64_t max_depth);
   ~XmlParser();
   XmlParser(const XmlParser&) = delete;
   XmlParser& operator=(const XmlParser&) = delete;
@@ -57,6 +60,9 @@ class XmlParser {
   // Whether the handler stopped the parse (its error is in handler.stop).
   bool Stopped() const;
 
+  // Whether the parse stopped at an element nested deeper than allowed.
+  bool TooDeep() const;
+
   // Why the document does not parse: "XML does not parse, line N: ...".
   std::string Error() const;
 
@@ -65,11 +71,15 @@ class XmlParser {
   Impl* impl_;
 };
 
-// Parses a whole document held in memory. A document that does not parse
-// gives the headline "Damaged deck" and the reason `what` and the parser's
-// error; a stop gives the handler's error.
+// Parses a whole document held in memory, its elements nested at most
+// `max_depth` deep. A document that does not parse gives the headline
+// "Damaged deck" and the reason `what` and the parser's error; one nested
+// too deep "Deck too large"; a stop gives the handler's error.
 bool ParseXml(std::string_view document, std::string_view what, XmlHandler& handler,
-              DeckError& error);
+              uint64_t max_depth, DeckError& error);
+
+// The error of the part `what`, whose elements nest deeper than `max_depth`.
+DeckError TooDeep(std::string_view what, uint64_t max_depth);
 
 }  // namespace foilsmith::deck
 

@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
-"""Writes codepages.def and symbol_font.def beside this script.
+"""Writes codepages.def and symbol_font.def beside this script, or into the
+folder given as the argument (the check in tests/ writes them elsewhere and
+compares).
 
 The code pages come from Python's own codecs (cp1252, cp1253); the Symbol
-font's layout from a tab-separated table of its codes (decimal code, hex
-code, U+XXXX, the character, the glyph name), given as the argument.
+font's layout from symbol_font.tsv beside this script, a tab-separated table
+of its codes (decimal code, hex code, U+XXXX, the character, the glyph name)
+whose header names its sources.
 
-Usage: src/readers/rtf/make_byte_tables.py SYMBOL_FONT_TSV
+Usage: src/readers/rtf/make_byte_tables.py [OUTPUT_DIR]
 """
 import os
 import sys
 import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = HERE
+SYMBOL_FONT_TSV = os.path.join(HERE, 'symbol_font.tsv')
 
 
 def shown(cp):
@@ -55,23 +58,33 @@ def symbol_font(tsv):
         '// SYMBOL_FONT(code, code point)',
         '',
     ]
+    seen = set()
     with open(tsv, encoding='utf-8') as f:
-        for line in f:
+        for number, line in enumerate(f, 1):
             if line.startswith('#') or not line.strip():
                 continue
             fields = line.rstrip('\n').split('\t')
-            code, cp, glyph = int(fields[0]), int(fields[2][2:], 16), fields[4]
+            try:
+                code, cp, glyph = int(fields[0]), int(fields[2][2:], 16), fields[4]
+                if (not 0 <= code < 256 or code in seen or int(fields[1], 16) != code
+                        or not fields[2].startswith('U+') or chr(cp) != fields[3]):
+                    raise ValueError
+            except (IndexError, ValueError):
+                sys.exit(f'{tsv}:{number}: not a row of the Symbol font\'s layout: {line!r}')
+            seen.add(code)
             lines.append(f'SYMBOL_FONT(0x{code:02X}, 0x{cp:04X})  // {shown(cp)}{glyph}')
     return '\n'.join(lines) + '\n'
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) > 2:
         sys.exit(__doc__)
-    with open(os.path.join(OUT, 'codepages.def'), 'w', encoding='utf-8') as f:
+    out = sys.argv[1] if len(sys.argv) == 2 else HERE
+    symbols = symbol_font(SYMBOL_FONT_TSV)
+    with open(os.path.join(out, 'codepages.def'), 'w', encoding='utf-8', newline='\n') as f:
         f.write(code_pages())
-    with open(os.path.join(OUT, 'symbol_font.def'), 'w', encoding='utf-8') as f:
-        f.write(symbol_font(sys.argv[1]))
+    with open(os.path.join(out, 'symbol_font.def'), 'w', encoding='utf-8', newline='\n') as f:
+        f.write(symbols)
 
 
 if __name__ == '__main__':

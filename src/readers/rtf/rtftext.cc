@@ -2,6 +2,7 @@
 #include <array>
 
 #include "readers/rtf/clause.h"
+#include "readers/rtf/room.h"
 
 namespace foilsmith {
 namespace {
@@ -129,6 +130,11 @@ void RtfTextReader::PlainRun(std::string_view run) {
 
 bool RtfTextReader::Read(std::string_view text) {
   const size_t n = text.size();
+  // A long text gets its room at once, so that it is not copied as it
+  // grows: two bytes for each of its bytes, what a byte of a Greek font or
+  // a letter of the Symbol font takes in UTF-8.
+  constexpr size_t kLongText = size_t{1} << 20;
+  if (n >= kLongText) Reserve(*text_, text_->size() + 2 * n);
   size_t i = 0;
   while (i < n) {
     const unsigned char b = static_cast<unsigned char>(text[i]);

@@ -192,16 +192,18 @@ void CloseHeldParagraph(std::string& newpar) {
 
 // The paragraph being assembled. It is read as soon as it ends with its
 // mark; one that does not is held, and joined by the lines without "pard"
-// that follow, until one completes it or something else ends it.
+// that follow, until one completes it or something else ends it. A sink
+// that refuses a paragraph ends the reading with its status.
 class Paragraph {
  public:
   Paragraph(model::OutlineSink& sink, const FontTable& fonts) : sink_(sink), fonts_(fonts) {}
 
-  void StartAt(std::string& line, size_t pard) {
-    Flush();
+  Status StartAt(std::string& line, size_t pard) {
+    const Status flushed = Flush();
     newpar_.swap(line);
     pard_ = pard;
     held_ = true;
+    return flushed;
   }
 
   // A line without "pard" after a paragraph that was read is a paragraph
@@ -217,45 +219,56 @@ class Paragraph {
   bool held() const { return held_; }
   size_t size() const { return newpar_.size(); }
 
-  void ReadIfComplete() {
+  Status ReadIfComplete() {
     const size_t mark = FindMark(newpar_);
-    if (mark == kNpos) return;
+    if (mark == kNpos) return Status::Ok();
     ReadParagraphStyle();
     newpar_.replace(mark, kMark.size(), "}");
-    Read();
+    return Read();
   }
 
   // Reads a held paragraph as it stands.
-  void Flush() {
-    if (!held_) return;
+  Status Flush() {
+    if (!held_) return Status::Ok();
     ReadParagraphStyle();
     CloseHeldParagraph(newpar_);
-    Read();
+    return Read();
   }
 
  private:
+  // Room beyond this is not kept from one paragraph for the next.
+  static constexpr size_t kKeptRoom = size_t{16} << 20;
+
   void ReadParagraphStyle() {
     if (pard_ != kNpos) style = ReadStyle(newpar_, pard_);
   }
 
-  void Read() {
+  Status Read() {
     held_ = false;
     RemoveLineBreaks(newpar_);
     paragraph_.Clear();
     ReadParagraph(newpar_, fonts_, paragraph_);
-    // A title paragraph begins its slide even when it comes out empty, so
-    // that its bullets stay on a slide of their own. A stray line without
-    // "pard" that gives nothing (a line of braces) is no paragraph of the
-    // outline.
+    // The room of a huge paragraph is not kept: held while the next one is
+    // read, it would count twice. It goes before the paragraph is handed
+    // on, which needs only what was read from it.
+    const bool huge = newpar_.capacity() > kKeptRoom;
+    if (huge) std::string().swap(newpar_);
+    Status status;
     if (style == 1) {
-      sink_.Title(paragraph_, pard_ == kNpos ? model::OutlineSink::IfEmpty::kDrop
-                                             : model::OutlineSink::IfEmpty::kKeep);
-      return;
+      // A title paragraph begins its slide even when it comes out empty,
+      // so that its bullets stay on a slide of their own. A stray line
+      // without "pard" that gives nothing (a line of braces) is no
+      // paragraph of the outline.
+      status = sink_.Title(paragraph_, pard_ == kNpos ? model::OutlineSink::IfEmpty::kDrop
+                                                      : model::OutlineSink::IfEmpty::kKeep);
+    } else {
+      // Style 2 is the outermost list, 3 the list inside it, ...; a
+      // paragraph without a style digit is in the outermost list.
+      paragraph_.level = style >= 2 ? style - 1 : 1;
+      status = sink_.Body(paragraph_);
     }
-    // Style 2 is the outermost list, 3 the list inside it, ...; a
-    // paragraph without a style digit is in the outermost list.
-    paragraph_.level = style >= 2 ? style - 1 : 1;
-    sink_.Body(paragraph_);
+    if (huge) paragraph_ = model::Paragraph();
+    return status;
   }
 
   model::OutlineSink& sink_;
@@ -312,8 +325,9 @@ Status ScanParagraphs(std::istream& Infile, model::OutlineSink& sink, size_t lim
   do {
     if (Line.size() == 1 && Line[0] == '}') break;
     const size_t pard = std::string_view(Line).find(kPard);
+    Status status;
     if (pard != kNpos) {
-      paragraph.StartAt(Line, pard);
+      status = paragraph.StartAt(Line, pard);
     } else if (paragraph.held()) {
       if (paragraph.size() + Line.size() > limit) return too_long;
       paragraph.Join(Line, limit);
@@ -322,11 +336,11 @@ Status ScanParagraphs(std::istream& Infile, model::OutlineSink& sink, size_t lim
     } else {
       paragraph.StartContinuation(Line);
     }
-    paragraph.ReadIfComplete();
+    if (status.ok()) status = paragraph.ReadIfComplete();
+    if (!status.ok()) return status;
   } while (reader.ReadLine(Line));
   if (reader.too_long()) return too_long;
-  paragraph.Flush();
-  return Status::Ok();
+  return paragraph.Flush();
 }
 
 }  // namespace foilsmith

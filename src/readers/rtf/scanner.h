@@ -28,7 +28,8 @@ constexpr char kTooLongReason[] = "a line or paragraph is longer than 256 MiB";
 // level of its style. A carriage return before a line feed is not part of
 // a line. The input is read in large blocks, so it may be read past the
 // "}" line. A line or paragraph longer than `limit` ends the reading with
-// a kTooLong status; what was handed on before stays handed on.
+// a kTooLong status, and a paragraph the sink refuses with the sink's
+// status; what was handed on before stays handed on.
 Status ScanParagraphs(std::istream& Infile, model::OutlineSink& sink,
                       size_t limit = kMaxParagraphBytes);
 
