@@ -58,9 +58,8 @@ struct DeckLimits {
   uint64_t paragraph_runs = 10000;
   // Styles of an OpenDocument deck, each held by its name.
   uint64_t styles = 100000;
-  // The slide text kept (titles and bullets as UTF-8 before translation).
-  // Translation makes LaTeX of at most 18 bytes per byte, usually about
-  // one.
+  // The slide text kept (titles and bullets as UTF-8). The writer makes
+  // LaTeX of at most 18 bytes per byte of it, usually about one.
   size_t text_bytes = size_t{4} << 20;
   // The LaTeX the slides become: titles, bullets and the markup around
   // them, each frame counted as kFrameMarkup and twice its title (the

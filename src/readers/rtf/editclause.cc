@@ -73,8 +73,8 @@ void ReadScriptWord(std::string_view word, model::Format& format) {
 //
 // A clause that holds "\field" anywhere is a field. Most clauses are read
 // in one pass: the control words are found from the start, the text is
-// translated and checked for "\field" as it is read, and a field found in
-// it takes back what the text appended.
+// read and checked for "\field" as it goes, and a field found in it takes
+// back the runs the text added.
 void editclause(std::string_view clause, ClauseContext& context, model::Paragraph& paragraph) {
   if (clause.empty()) return;
   // Most clauses begin with their first control word.

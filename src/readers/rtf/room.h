@@ -1,5 +1,5 @@
-// Room for the long strings of a conversion: a line or paragraph of many
-// megabytes and its translation.
+// Room for the long strings of the outline reader: a line or paragraph of
+// many megabytes and the text read from it.
 #ifndef FOILSMITH_READERS_RTF_ROOM_H_
 #define FOILSMITH_READERS_RTF_ROOM_H_
 
