@@ -8,13 +8,21 @@
 namespace foilsmith {
 namespace {
 
+// The table's ASCII rows by byte, looked up in place; empty beyond ASCII.
+std::array<std::string_view, 256> MakeAscii() {
+  std::array<std::string_view, 256> ascii{};
+  for (unsigned c = 0; c < 128; ++c) ascii[c] = AsciiLatex(static_cast<unsigned char>(c));
+  return ascii;
+}
+
+const std::array<std::string_view, 256> kAscii = MakeAscii();
+
 // The bytes the table writes as themselves: printable ASCII but LaTeX's
 // special characters. A stretch of them is copied in one piece.
 std::array<bool, 256> MakeAsIs() {
   std::array<bool, 256> as_is{};
   for (unsigned c = 0; c < 128; ++c) {
-    const std::string_view latex = AsciiLatex(static_cast<unsigned char>(c));
-    as_is[c] = latex.size() == 1 && latex[0] == static_cast<char>(c);
+    as_is[c] = kAscii[c].size() == 1 && kAscii[c][0] == static_cast<char>(c);
   }
   return as_is;
 }
@@ -78,7 +86,6 @@ size_t OpenWrappers(std::string& out, const model::Format& format) {
 // an accent after one stands on its own.
 bool IsMarkup(char c) { return c == '\\' || c == '{' || c == '}'; }
 
-
 // AppendUtf8Text, adding to `replaced`, unless `out` would grow past
 // `limit`: then false, with `out` cut short.
 bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, size_t& replaced) {
@@ -105,19 +112,34 @@ bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, s
       i = end;
       if (i == n) break;
     }
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    const std::string_view special = AsciiLatex(b);
-    if (!special.empty()) {
-      // An escaped special character, or a blank of the table's own: as
-      // the character table writes it, without the way through Append.
-      const size_t start = out.size();
-      out.append(special);
-      if (b <= 0x20) {
+    if (!kAscii[static_cast<unsigned char>(text[i])].empty()) {
+      // A stretch of ASCII with special characters in it: written as the
+      // table's rows have it, its size counted first so that the text
+      // grows once.
+      size_t stop = i;
+      size_t size = 0;
+      for (; stop < n; ++stop) {
+        const size_t length = kAscii[static_cast<unsigned char>(text[stop])].size();
+        if (length == 0) break;
+        size += length;
+      }
+      if (size > limit - std::min(limit, out.size())) return false;
+      size_t at = out.size();
+      out.resize(at + size);
+      size_t last = at;  // where the last character's LaTeX starts
+      for (size_t k = i; k < stop; ++k) {
+        const std::string_view latex = kAscii[static_cast<unsigned char>(text[k])];
+        last = at;
+        for (char c : latex) out[at++] = c;
+      }
+      // An accent after the stretch sits on its last character, unless
+      // that is a blank.
+      if (static_cast<unsigned char>(text[stop - 1]) <= 0x20) {
         chars.Break();
       } else {
-        chars.Placed(start);
+        chars.Placed(last);
       }
-      ++i;
+      i = stop;
       continue;
     }
     const char32_t c = ReadUtf8(text, i);
@@ -189,7 +211,7 @@ size_t AppendPlainText(std::string& out, std::string_view utf8) {
   for (size_t i = 0; i < utf8.size(); ++i) {
     if (!IsMarkup(utf8[i])) continue;
     replaced += AppendUtf8Text(out, utf8.substr(run, i - run));
-    out.append(AsciiLatex(static_cast<unsigned char>(utf8[i])));
+    out.append(kAscii[static_cast<unsigned char>(utf8[i])]);
     run = i + 1;
   }
   replaced += AppendUtf8Text(out, utf8.substr(run));

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "latex/text.h"
+#include "model/room.h"
 
 namespace foilsmith {
 namespace {
@@ -273,13 +274,14 @@ bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced)
   text_.clear();
   // A long paragraph's LaTeX gets its room at once, at most up to the
   // limit (and the one character that may pass it), so that it is never
-  // held twice while it grows.
+  // held twice while it grows: four bytes for each byte of its text, what
+  // a Greek letter takes ("$\alpha$" for two bytes of UTF-8).
   constexpr size_t kLongText = size_t{1} << 20;
   constexpr size_t kPastTheLimit = 256;
   size_t text_bytes = 0;
   for (const model::Run& run : paragraph.runs) text_bytes += run.text.size();
   if (text_bytes >= kLongText) {
-    text_.reserve(std::min(latex_limit_ + kPastTheLimit, 2 * text_bytes));
+    Reserve(text_, std::min(latex_limit_ + kPastTheLimit, 4 * text_bytes));
   }
   return AppendParagraph(text_, paragraph, latex_limit_, replaced);
 }

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "readers/rtf/clause.h"
-#include "readers/rtf/room.h"
+#include "model/room.h"
 
 namespace foilsmith {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "readers/rtf/clause.h"
-#include "readers/rtf/room.h"
+#include "model/room.h"
 
 namespace foilsmith {
 namespace {

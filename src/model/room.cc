@@ -1,4 +1,4 @@
-#include "readers/rtf/room.h"
+#include "model/room.h"
 
 #include <algorithm>
 #include <cstdint>
