@@ -276,7 +276,7 @@ bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced)
   // limit (and the one character that may pass it), so that it is never
   // held twice while it grows: four bytes for each byte of its text, what
   // a Greek letter takes ("$\alpha$" for two bytes of UTF-8).
-  constexpr size_t kLongText = size_t{1} << 20;
+  constexpr size_t kLongText = size_t{64} << 10;
   constexpr size_t kPastTheLimit = 256;
   size_t text_bytes = 0;
   for (const model::Run& run : paragraph.runs) text_bytes += run.text.size();

@@ -133,7 +133,7 @@ bool RtfTextReader::Read(std::string_view text) {
   // A long text gets its room at once, so that it is not copied as it
   // grows: two bytes for each of its bytes, what a byte of a Greek font or
   // a letter of the Symbol font takes in UTF-8.
-  constexpr size_t kLongText = size_t{1} << 20;
+  constexpr size_t kLongText = size_t{64} << 10;
   if (n >= kLongText) Reserve(*text_, text_->size() + 2 * n);
   size_t i = 0;
   while (i < n) {
