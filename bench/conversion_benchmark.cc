@@ -78,7 +78,7 @@ void BM_Convert(benchmark::State& state, const Shape& shape, size_t bytes) {
     CountingSink console_buf;
     std::ostream out(&out_buf);
     std::ostream console(&console_buf);
-    benchmark::DoNotOptimize(Convert(in, out, console));
+    benchmark::DoNotOptimize(Convert(in, out, console).frames);
     written = out_buf.count();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "deck.h"
+#include "latex/writer.h"
+#include "readers/deck/deck.h"
 #include "deck_archive.h"
 
 namespace foilsmith::bench {
@@ -113,29 +114,29 @@ void Count(benchmark::State& state, int slides, size_t bytes) {
                                        benchmark::Counter::kInvert);
 }
 
+// Reads the deck in `bytes` and writes its document, as a conversion does.
+void ConvertBytes(benchmark::State& state, const std::string& bytes) {
+  model::Presentation deck;
+  DeckError error;
+  if (!ReadDeck(bytes, deck, error)) state.SkipWithError(error.reason.c_str());
+  std::ostringstream document;
+  std::ostringstream console;
+  BeamerWriter writer(BeamerOutput{document, console, false});
+  writer.WriteHeader();
+  writer.WritePresentation(deck);
+  writer.WriteTrailer();
+  benchmark::DoNotOptimize(writer.frames());
+}
+
 void BM_ConvertDeck(benchmark::State& state, bool pptx, int slides) {
   const std::string& bytes = DeckFor(pptx, slides);
-  for (auto _ : state) {
-    Deck deck;
-    DeckError error;
-    if (!ReadDeck(bytes, deck, error)) state.SkipWithError(error.reason.c_str());
-    std::ostringstream document;
-    std::ostringstream console;
-    benchmark::DoNotOptimize(ConvertDeck(deck, document, console, false));
-  }
+  for (auto _ : state) ConvertBytes(state, bytes);
   Count(state, slides, bytes.size());
 }
 
 void BM_ConvertCapitalsDeck(benchmark::State& state, int slides) {
   const std::string bytes = MakeCapitalsDeck(slides);
-  for (auto _ : state) {
-    Deck deck;
-    DeckError error;
-    if (!ReadDeck(bytes, deck, error)) state.SkipWithError(error.reason.c_str());
-    std::ostringstream document;
-    std::ostringstream console;
-    benchmark::DoNotOptimize(ConvertDeck(deck, document, console, false));
-  }
+  for (auto _ : state) ConvertBytes(state, bytes);
   Count(state, slides, bytes.size());
 }
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "chartable.h"
 #include "convert/run.h"
+#include "latex/characters.h"
 #include "expected_preamble.h"
 #include "text_invariants.h"
 
@@ -156,7 +156,7 @@ Result Run(const std::string& input) {
   std::ostringstream out;
   std::ostringstream console;
   Result r;
-  r.frames = foilsmith::Convert(in, out, console);
+  r.frames = foilsmith::Convert(in, out, console).frames;
   r.document = out.str();
   r.console = console.str();
   return r;

@@ -20,10 +20,12 @@
 #include <string>
 #include <string_view>
 
-#include "chartable.h"
-#include "deck.h"
+#include "latex/characters.h"
+#include "latex/text.h"
+#include "latex/writer.h"
+#include "readers/deck/deck.h"
 #include "expected_preamble.h"
-#include "formats.h"
+#include "readers/deck/formats.h"
 #include "text_invariants.h"
 
 namespace {
@@ -90,19 +92,30 @@ void CheckText(std::string_view latex) {
   });
 }
 
-void CheckDeck(const foilsmith::Deck& deck) {
-  for (const foilsmith::DeckSlide& slide : deck.slides) {
-    CheckText(slide.title);
-    for (const foilsmith::DeckBullet& bullet : slide.bullets) {
-      Require(bullet.depth >= 1 && bullet.depth <= 9, "a bullet's depth is 1 to 9");
-      Require(!bullet.text.empty(), "no empty bullet");
-      CheckText(bullet.text);
+// The LaTeX the writer makes of a paragraph of the model.
+std::string Latex(const foilsmith::model::Paragraph& paragraph) {
+  std::string latex;
+  foilsmith::AppendParagraph(latex, paragraph);
+  return latex;
+}
+
+void CheckDeck(const foilsmith::model::Presentation& deck) {
+  for (const foilsmith::model::Slide& slide : deck.slides) {
+    CheckText(Latex(slide.title));
+    for (const foilsmith::model::Paragraph& bullet : slide.body) {
+      Require(bullet.level >= 1 && bullet.level <= 9, "a bullet's level is 1 to 9");
+      const std::string latex = Latex(bullet);
+      Require(!latex.empty(), "no empty bullet");
+      CheckText(latex);
     }
   }
   std::ostringstream document;
   std::ostringstream console;
-  const int frames = foilsmith::ConvertDeck(deck, document, console, false);
-  Require(frames == static_cast<int>(deck.slides.size()), "one frame per slide");
+  foilsmith::BeamerWriter writer(foilsmith::BeamerOutput{document, console, false});
+  writer.WriteHeader();
+  writer.WritePresentation(deck);
+  writer.WriteTrailer();
+  Require(writer.frames() == static_cast<int>(deck.slides.size()), "one frame per slide");
   const std::string doc = document.str();
   const std::string_view preamble = foilsmith::testing::kPreamble;
   Require(doc.compare(0, preamble.size(), preamble) == 0, "document starts with the preamble");
@@ -141,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   limits.text_bytes = 256u << 10;
 
   if (input.substr(0, 2) == "PK") {
-    foilsmith::Deck deck;
+    foilsmith::model::Presentation deck;
     foilsmith::DeckError error;
     if (foilsmith::ReadDeck(input, deck, error, limits)) {
       CheckDeck(deck);
@@ -152,14 +165,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   foilsmith::DeckError error;
-  foilsmith::DeckSlide slide;
+  foilsmith::model::Slide slide;
   bool hidden = false;
   if (foilsmith::deck::ReadPptxSlideXml(input, slide, hidden, limits.text_bytes, error)) {
-    foilsmith::Deck deck;
+    foilsmith::model::Presentation deck;
     deck.slides.push_back(slide);
     CheckDeck(deck);
   }
-  foilsmith::Deck deck;
+  foilsmith::model::Presentation deck;
   if (foilsmith::deck::ReadOdpContentXml(input, deck, limits.text_bytes, error)) CheckDeck(deck);
   return 0;
 }

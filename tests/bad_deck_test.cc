@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "deck.h"
+#include "latex/text.h"
+#include "readers/deck/deck.h"
 #include "deck_archive.h"
 #include "test_support.h"
 
 namespace foilsmith {
 namespace {
+
+using Deck = model::Presentation;
 
 using testing::MakeOdp;
 using testing::MakePptx;
@@ -307,6 +310,7 @@ TEST(BadDeckTest, SmallDecksThatGrowHuge) {
   limits.paragraph_runs = 20;
   limits.styles = 5;
   limits.latex_bytes = 8192;
+  limits.paragraph_latex_bytes = ParagraphLatexBytes;
 
   const std::string two_runs = "<a:r><a:t>x</a:t></a:r><a:r><a:rPr b=\"1\"/><a:t>y</a:t></a:r>";
   const std::string hidden_page = "<draw:page presentation:visibility=\"hidden\"/>";
@@ -401,27 +405,38 @@ TEST(BadDeckTest, SmallDecksThatGrowHuge) {
 TEST(BadDeckTest, LatexLimitCoversTheWriter) {
   Deck deck;
   uint64_t counted = 0;
+  const auto paragraph = [](std::string text, int level = 1) {
+    model::Paragraph p;
+    p.level = level;
+    if (!text.empty()) {
+      p.runs.emplace_back();
+      p.runs.back().text = std::move(text);
+    }
+    return p;
+  };
   for (int n = 1; n <= 25; ++n) {
-    DeckSlide slide;
+    model::Slide slide;
     slide.number = n * 1000;
-    slide.title = n % 2 == 0 ? "" : "Title " + std::to_string(n);
-    slide.replaced = 100000;
-    counted += kFrameMarkup + 2 * slide.title.size();
+    // Text outside the character table, in the odd titles and a bullet of
+    // every slide: a report line for each.
+    slide.title = paragraph(n % 2 == 0 ? "" : "Title " + std::to_string(n) + " \xE6\xBC\xA2");
+    counted += kFrameMarkup + 2 * ParagraphLatexBytes(slide.title);
     for (int depth : {9, 1, 5, 9, 2, 1, 9}) {
-      slide.bullets.push_back({depth, depth == 1 ? "" : "x"});
-      counted += kItemMarkup + slide.bullets.back().text.size();
+      slide.body.push_back(paragraph(depth == 1 ? "" : depth == 5 ? "\xE6\xBC\xA2" : "x", depth));
+      counted += kItemMarkup + ParagraphLatexBytes(slide.body.back());
     }
     deck.slides.push_back(slide);
   }
   std::ostringstream empty_document;
   std::ostringstream console;
-  ConvertDeck(Deck(), empty_document, console, false);
+  testing::ConvertDeck(Deck(), empty_document, console, false);
   std::ostringstream document;
   console.str("");
-  ConvertDeck(deck, document, console, false);
+  std::vector<std::string> report;
+  testing::ConvertDeck(deck, document, console, false, &report);
   size_t written = document.str().size() + console.str().size();
   // On the console each note follows the input's name.
-  for (const std::string& line : ReplacementReport(deck)) {
+  for (const std::string& line : report) {
     written += std::string("talk.pptx: ").size() + line.size() + 1;
   }
   EXPECT_LE(written, empty_document.str().size() + counted);

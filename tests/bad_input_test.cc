@@ -551,7 +551,7 @@ TEST(BadInputTest, StreamThatFailsPartway) {
     FillingBuffer sink(limit);
     std::ostream out(&sink);
     std::ostringstream console;
-    EXPECT_EQ(Convert(in, out, console), 3);
+    EXPECT_EQ(Convert(in, out, console).frames, 3);
     EXPECT_EQ(console.str(), kOutlineSlides);
     EXPECT_EQ(sink.written(), kOutlineDocument.substr(0, limit));
     EXPECT_EQ(out.fail(), limit < full);
@@ -571,7 +571,7 @@ TEST(BadInputTest, RealWorldFiles) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream out;
     std::ostringstream console;
-    const int frames = Convert(in, out, console);
+    const int frames = Convert(in, out, console).frames;
     const std::string doc = out.str();
     ASSERT_EQ(doc.compare(0, std::strlen(kPreamble), kPreamble), 0) << name;
     EXPECT_GE(doc.size(), std::strlen(kPreamble) + 15) << name;

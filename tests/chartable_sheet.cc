@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string>
 
-#include "chartable.h"
-#include "writer.h"
+#include "latex/characters.h"
+#include "latex/writer.h"
 
 namespace {
 

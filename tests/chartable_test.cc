@@ -1,10 +1,11 @@
-#include "chartable.h"
+#include "latex/characters.h"
+
+#include "latex/text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "symbol_font_table.h"
 
 namespace foilsmith {
 namespace {
@@ -249,88 +250,6 @@ TEST(Utf8TextTest, AppendsToWhatIsThere) {
   std::string out = "\\textbf{";
   AppendUtf8Text(out, "\xCC\x81x");
   EXPECT_EQ(out, "\\textbf{\\'{}x");
-}
-
-// Code pages and the Symbol font ---------------------------------------------------
-
-TEST(ByteTablesTest, EachCharacterSet) {
-  using CS = CharacterSet;
-  const struct {
-    CS set;
-    unsigned char code;
-    char32_t character;
-  } cases[] = {
-      {CS::kWestern, 0x41, 'A'},     {CS::kWestern, 0xE9, 0xE9},    {CS::kWestern, 0xE1, 0xE1},
-      {CS::kWestern, 0xDF, 0xDF},    {CS::kWestern, 0x80, 0x20AC},  {CS::kWestern, 0x91, 0x2018},
-      {CS::kWestern, 0x97, 0x2014},  {CS::kWestern, 0x81, 0},       {CS::kWestern, 0x00, 0},
-      {CS::kWestern, 0x09, 0x09},    {CS::kWestern, 0x7F, 0},       {CS::kWestern, 0xFF, 0xFF},
-      {CS::kGreek, 0xE1, 0x03B1},    {CS::kGreek, 0xC1, 0x0391},    {CS::kGreek, 0xDC, 0x03AC},
-      {CS::kGreek, 0xA2, 0x0386},    {CS::kGreek, 0xF2, 0x03C2},    {CS::kGreek, 0x92, 0x2019},
-      {CS::kGreek, 0xFF, 0},         {CS::kGreek, 0x80, 0x20AC},    {CS::kGreek, 0x00, 0},
-      {CS::kSymbol, 'a', 0x03B1},    {CS::kSymbol, 'A', 0x0391},    {CS::kSymbol, 0xB3, 0x2265},
-      {CS::kSymbol, 0xA3, 0x2264},   {CS::kSymbol, 0x22, 0x2200},   {CS::kSymbol, 0x20, 0x20},
-      {CS::kSymbol, 0x7F, 0},        {CS::kSymbol, 0x80, 0},        {CS::kSymbol, 0xF0, 0},
-      {CS::kSymbol, 0xFF, 0},        {CS::kSymbol, 0x00, 0},
-      // Without a declaration: the classic Greek letters, Western otherwise.
-      {CS::kUndeclared, 0xE1, 0x03B1}, {CS::kUndeclared, 0xE9, 0x03B9},
-      {CS::kUndeclared, 0xC3, 0x0393}, {CS::kUndeclared, 0xD9, 0x03A9},
-      {CS::kUndeclared, 0xEF, 0xEF},   {CS::kUndeclared, 0xF2, 0xF2},
-      {CS::kUndeclared, 0xC1, 0xC1},   {CS::kUndeclared, 0xFC, 0xFC},
-      {CS::kUndeclared, 0xDF, 0xDF},   {CS::kUndeclared, 0xB0, 0xB0},
-      {CS::kUndeclared, 0x92, 0x2019}, {CS::kUndeclared, 0x80, 0x20AC},
-      {CS::kUndeclared, 0xFF, 0xFF},   {CS::kUndeclared, 0x00, 0},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(DecodeByte(c.set, c.code), c.character)
-        << static_cast<int>(c.set) << " " << std::hex << int{c.code};
-  }
-}
-
-// Every character that a byte of any character set stands for has a row.
-TEST(ByteTablesTest, EveryCharacterOfEveryByteHasARow) {
-  for (CharacterSet set : {CharacterSet::kUndeclared, CharacterSet::kWestern, CharacterSet::kGreek,
-                           CharacterSet::kSymbol}) {
-    for (unsigned code = 0; code < 256; ++code) {
-      const char32_t c = DecodeByte(set, static_cast<unsigned char>(code));
-      if (c == 0) continue;
-      std::string out;
-      EXPECT_TRUE(AppendCharacter(out, c)) << static_cast<int>(set) << " " << std::hex << code;
-    }
-  }
-}
-
-// A byte appended as a byte writes what its character would, and an accent
-// after it sits where it would: on it, or alone after a blank.
-TEST(ByteTablesTest, AByteAppendsAsItsCharacter) {
-  for (CharacterSet set : {CharacterSet::kUndeclared, CharacterSet::kWestern, CharacterSet::kGreek,
-                           CharacterSet::kSymbol}) {
-    for (unsigned code = 0; code < 256; ++code) {
-      const auto byte = static_cast<unsigned char>(code);
-      std::string by_byte = "x";
-      CharacterAppender bytes(by_byte);
-      bytes.AppendByte(set, byte);
-      bytes.Append(0x0301);  // combining acute accent
-      std::string by_character = "x";
-      CharacterAppender characters(by_character);
-      if (const char32_t c = DecodeByte(set, byte); c != 0) characters.Append(c);
-      characters.Append(0x0301);
-      EXPECT_EQ(by_byte, by_character) << static_cast<int>(set) << " " << std::hex << code;
-    }
-  }
-}
-
-// The Symbol font's layout is the published one as the repository keeps
-// it, code by code: every code listed has its character, every other code
-// has none.
-TEST(ByteTablesTest, SymbolFontMatchesItsPublishedLayout) {
-  testing::SymbolFontTable table;
-  ASSERT_NO_FATAL_FAILURE(testing::ReadSymbolFontTable(table));
-  EXPECT_EQ(table.rows, 189);
-  for (unsigned code = 0; code < 256; ++code) {
-    EXPECT_EQ(SymbolFontCharacter(code), table.character[code]) << code;
-  }
-  EXPECT_EQ(SymbolFontCharacter(256), 0u);
-  EXPECT_EQ(SymbolFontCharacter(0xF061), 0u);
 }
 
 }  // namespace

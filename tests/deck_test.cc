@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "chartable.h"
-#include "deck.h"
+#include "latex/text.h"
+#include "latex/writer.h"
+#include "readers/deck/deck.h"
 #include "deck_archive.h"
 #include "test_support.h"
 
@@ -24,19 +25,32 @@ using testing::PptxPlaceholder;
 using testing::PptxSlide;
 using testing::ReadFile;
 
-// A slide as one line: its title, then each bullet as "| depth text".
-std::string Render(const DeckSlide& slide) {
-  std::string line = slide.title;
-  for (const DeckBullet& bullet : slide.bullets) {
-    line += " | " + std::to_string(bullet.depth) + " " + bullet.text;
+using Deck = model::Presentation;
+
+// A slide as one line: its title, then each bullet as "| depth text", in
+// the LaTeX the writer makes of them.
+std::string Render(const model::Slide& slide) {
+  std::string line;
+  AppendParagraph(line, slide.title);
+  for (const model::Paragraph& bullet : slide.body) {
+    line += " | " + std::to_string(bullet.level) + " ";
+    AppendParagraph(line, bullet);
   }
   return line;
 }
 
 std::vector<std::string> Render(const Deck& deck) {
   std::vector<std::string> lines;
-  for (const DeckSlide& slide : deck.slides) lines.push_back(Render(slide));
+  for (const model::Slide& slide : deck.slides) lines.push_back(Render(slide));
   return lines;
+}
+
+// What the writer reports of the characters it wrote as "?".
+std::vector<std::string> ReplacementReport(const Deck& deck) {
+  std::ostringstream document, console;
+  std::vector<std::string> report;
+  testing::ConvertDeck(deck, document, console, false, &report);
+  return report;
 }
 
 // What the character table makes of `text`.
@@ -374,7 +388,7 @@ TEST(DeckDocumentTest, TextIsNeverReadAsAnItemArgumentOrALigature) {
       DeckError error;
       ASSERT_TRUE(ReadDeck(bytes, deck, error)) << error.reason;
       std::ostringstream document, console;
-      ConvertDeck(deck, document, console, false);
+      testing::ConvertDeck(deck, document, console, false);
       EXPECT_NE(document.str().find("\\frametitle{[WIP] Ton!{}``}\n\\pause\n   \\bi \n   \\item " +
                                     c.item + "\n"),
                 std::string::npos)
@@ -395,7 +409,7 @@ TEST(DeckFixtureTest, PptxAndOdpFromOneSourceReadAlike) {
   EXPECT_EQ(Render(pptx), Render(odp));
   EXPECT_EQ(ReplacementReport(pptx), ReplacementReport(odp));
   ASSERT_EQ(pptx.slides.size(), 5u);
-  EXPECT_EQ(pptx.slides[2].title, "");     // the slide without a title
+  EXPECT_TRUE(pptx.slides[2].title.empty());     // the slide without a title
   EXPECT_EQ(pptx.slides[3].number, 5);     // after the hidden slide
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "deck.h"
+#include "readers/deck/deck.h"
 #include "test_support.h"
 
 namespace foilsmith {

@@ -1,4 +1,4 @@
-#include "scanner.h"
+#include "readers/rtf/scanner.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fonttable.h"
 #include "convert/run.h"
+#include "readers/rtf/fonttable.h"
 #include "test_support.h"
 
 namespace foilsmith {
@@ -28,7 +28,7 @@ struct Converted {
 Converted ConvertRtf(const std::string& rtf) {
   std::istringstream in(rtf);
   std::ostringstream doc, console;
-  const int frames = Convert(in, doc, console);
+  const int frames = Convert(in, doc, console).frames;
   const std::string preamble = testing::kPreamble;
   std::string all = doc.str();
   EXPECT_EQ(all.compare(0, preamble.size(), preamble), 0);
@@ -333,16 +333,14 @@ namespace {
 bool RefusedAsTooLong(const std::string& rtf, size_t limit, std::string& document) {
   std::istringstream in(rtf);
   std::ostringstream doc, console;
-  ConversionState st;
-  const BeamerOutput out{doc, console, false};
-  bool refused = false;
-  try {
-    ScanParagraphs(in, st, out, limit);
-  } catch (const InputTooLong&) {
-    refused = true;
-  }
+  BeamerWriter writer(BeamerOutput{doc, console, false});
+  const Status status = ScanParagraphs(in, writer, limit);
   document = doc.str();
-  return refused;
+  if (!status.ok()) {
+    EXPECT_EQ(status.kind(), Status::Kind::kTooLong);
+    EXPECT_EQ(status.detail(), kTooLongReason);
+  }
+  return !status.ok();
 }
 
 // A line, or a paragraph joined from lines, longer than the limit ends the
@@ -383,16 +381,12 @@ std::string LatexRefusal(const std::string& body, size_t latex_limit, std::strin
       "{\\fonttbl{\\f0\\froman Times;}{\\f1\\fcharset161 Greek;}{\\f2\\fcharset2 Symbol;}}\n" +
       body);
   std::ostringstream doc, console;
-  ConversionState st;
-  const BeamerOutput out{doc, console, false};
-  std::string reason;
-  try {
-    ScanParagraphs(in, st, out, kMaxParagraphBytes, latex_limit);
-  } catch (const InputTooLong& refused) {
-    reason = refused.what();
-  }
+  BeamerWriter writer(BeamerOutput{doc, console, false}, latex_limit);
+  const Status status = ScanParagraphs(in, writer);
   document = doc.str();
-  return reason;
+  if (status.ok()) return "";
+  EXPECT_EQ(status.kind(), Status::Kind::kTooLong);
+  return status.detail();
 }
 
 // A paragraph whose LaTeX would be longer than the limit ends the scan, in
@@ -446,7 +440,7 @@ TEST(ScannerTest, AReadFailureStopsTheScanAndShowsOnTheStream) {
     testing::FailingInput failing(rtf, limit);
     std::istream in(&failing);
     std::ostringstream doc, console;
-    EXPECT_LE(Convert(in, doc, console), 3);
+    EXPECT_LE(Convert(in, doc, console).frames, 3);
     EXPECT_TRUE(in.bad());
     const std::string document = doc.str();
     EXPECT_EQ(document.substr(document.size() - 15), "\\end{document}\n");

@@ -1,5 +1,5 @@
 // The Symbol font's layout as the repository keeps it
-// (src/latex/symbol_font.tsv, the file symbol_font.def is written
+// (src/readers/rtf/symbol_font.tsv, the file symbol_font.def is written
 // from), read on its own so that the tests compare the program with the
 // data rather than with itself.
 #ifndef FOILSMITH_TESTS_SYMBOL_FONT_TABLE_H_

@@ -21,10 +21,27 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "expected_preamble.h"
+#include "latex/writer.h"
+#include "model/presentation.h"
 
 namespace foilsmith::testing {
+
+// The whole document for a deck read into the model, through the writer;
+// returns the number of frames. `report`, when given, gets the writer's
+// lines about characters written as "?".
+inline int ConvertDeck(const model::Presentation& deck, std::ostream& document,
+                       std::ostream& console, bool live_console,
+                       std::vector<std::string>* report = nullptr) {
+  BeamerWriter writer(BeamerOutput{document, console, live_console});
+  writer.WriteHeader();
+  writer.WritePresentation(deck);
+  writer.WriteTrailer();
+  if (report != nullptr) *report = writer.ReplacementReport();
+  return writer.frames();
+}
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.

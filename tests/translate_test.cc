@@ -1,9 +1,15 @@
-#include "translate.h"
+// The clause reader's model, as the LaTeX wing writes it: each case reads
+// RTF into runs and writes the runs as a paragraph's LaTeX.
+#include "readers/rtf/clause.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <vector>
+
+#include "latex/characters.h"
+#include "latex/text.h"
 
 #include "symbol_font_table.h"
 
@@ -16,6 +22,81 @@ struct Case {
   std::string in;
   std::string out;
 };
+
+// One clause, read as the first of its paragraph, written as LaTeX.
+std::string editclause(std::string_view clause) {
+  model::Paragraph paragraph;
+  ClauseContext context;
+  foilsmith::editclause(clause, context, paragraph);
+  std::string out;
+  AppendParagraph(out, paragraph);
+  return out;
+}
+
+// A clause's text read in `set`, written as LaTeX.
+void AppendRtfText(std::string& out, std::string_view text,
+                   CharacterSet set = CharacterSet::kUndeclared) {
+  model::Paragraph paragraph;
+  ReadRtfText(text, set, model::Format(), paragraph);
+  AppendParagraph(out, paragraph);
+}
+
+// The LaTeX of the Symbol character a field names.
+std::string SymbolLatex(std::string_view clause) {
+  std::string out;
+  if (const char32_t c = symbol(clause)) AppendCharacter(out, c);
+  return out;
+}
+
+// The model a paragraph gives ---------------------------------------------------
+
+// A paragraph's runs as "kind format text" items: T text, B line break, |
+// tab; the format as b, i, ^, _ after the kind.
+std::vector<std::string> Runs(std::string_view newpar) {
+  model::Paragraph paragraph;
+  ClauseContext context;
+  FontTable fonts;
+  context.fonts = &fonts;
+  size_t from = 0;
+  // The clauses as the scanner cuts them: each "{...}" of `newpar`.
+  while ((from = newpar.find('{', from)) != std::string_view::npos) {
+    const size_t end = newpar.find('}', from);
+    editclause(newpar.substr(from + 1, end - from - 1), context, paragraph);
+    from = end;
+  }
+  std::vector<std::string> runs;
+  for (const model::Run& run : paragraph.runs) {
+    std::string item = run.kind == model::Run::Kind::kText  ? "T"
+                       : run.kind == model::Run::Kind::kTab ? "|"
+                                                            : "B";
+    if (run.format.bold) item += 'b';
+    if (run.format.italic) item += 'i';
+    if (run.format.script == model::Script::kSuper) item += '^';
+    if (run.format.script == model::Script::kSub) item += '_';
+    runs.push_back(item + " " + run.text);
+  }
+  return runs;
+}
+
+TEST(ClauseModelTest, EachClauseIsARunOfUtf8TextInItsFormat) {
+  using V = std::vector<std::string>;
+  // Two clauses of one format stay two runs; a dropped destination gives
+  // none; escapes are Unicode characters, never LaTeX.
+  EXPECT_EQ(Runs("{\\b\\f1 a}{\\b\\f1 b}{\\pntext\\f1 1.}{\\f1\\super \\'e0%}"),
+            (V{"Tb a", "Tb b", "T^ \xC3\xA0%"}));
+  EXPECT_EQ(Runs("{\\i\\sub x\\{\\u8212?}"), (V{"Ti_ x{\xE2\x80\x94"}));
+  // A raw tab is a tab run between two text runs of the clause's format;
+  // "\tab" is the tab character in the text.
+  EXPECT_EQ(Runs("{\\b\\f1 a\tb\\tab c}"), (V{"Tb a", "|b ", "Tb b\tc"}));
+  EXPECT_EQ(Runs("{\\b\\f1 \t}"), (V{"Tb ", "|b ", "Tb "}));
+  // An empty clause in a format is an empty run, written as empty markup.
+  EXPECT_EQ(Runs("{\\b\\f1 }{\\f1 }"), (V{"Tb ", "T "}));
+  // A Symbol field is its character, as a run of its own; its result goes.
+  EXPECT_EQ(Runs("{\\field{\\*\\fldinst SYMBOL 97 \\\\f \"Symbol\"}{\\fldrslt\\f1 a}{\\f1 x}"),
+            (V{"T \xCE\xB1", "T x"}));
+  // A surrogate named by a Unicode escape is no character: U+FFFD.
+  EXPECT_EQ(Runs("{\\f1 \\u-10179?}"), (V{"T \xEF\xBF\xBD"}));
+}
 
 // Clause translation ---------------------------------------------------------
 
@@ -48,6 +129,11 @@ TEST(EditClauseTest, ControlWordsWrappersAndDroppedDestinations) {
       {"\\b\\f1 ", "\\textbf{}"},
       {"\\f1\\super", ""},
       {"\\tab", "  "},
+      // A raw tab stays a tab, inside its clause's markup; "\tab" is the
+      // tab character, two blanks.
+      {"\\b\\f1 a\tb", "\\textbf{a\tb}"},
+      {"\\b\\f1 \ta\t", "\\textbf{\ta\t}"},
+      {"\\b\\f1 a\\tab b", "\\textbf{a  b}"},
       // A single control word is neither markup nor a destination.
       {"\\b Bold words", "Bold words"},
       {"\\pntext 1.", "1."},
@@ -133,6 +219,8 @@ TEST(RtfTextTest, EscapesBecomeLatexAndOtherSyntaxIsDropped) {
 
 // Special characters ---------------------------------------------------------
 
+// The special characters, escaped wherever they stand by the table's
+// rows for them.
 TEST(SpecialsTest, EscapesEveryOccurrenceOfTheSpecialCharacters) {
   const Case cases[] = {
       {"", ""},
@@ -141,20 +229,25 @@ TEST(SpecialsTest, EscapesEveryOccurrenceOfTheSpecialCharacters) {
       {"x_1^2 ~y", "x\\_1\\textasciicircum{}2 \\textasciitilde{}y"},
       {"#$%&~_^", "\\#\\$\\%\\&\\textasciitilde{}\\_\\textasciicircum{}"},
       {"p < 0.05 | q > 1", "p \\textless{} 0.05 \\textbar{} q \\textgreater{} 1"},
-      {"~}", "\\textasciitilde{}}"},
-      // Backslashes and braces are left alone; an escaped character is
-      // escaped again.
-      {"a\\tab{b}", "a\\tab{b}"},
-      {"\\#", "\\\\#"},
-      {"\x00\x7f\x80\xff"s, "\x00\x7f\x80\xff"s},
+      {"~}", "\\textasciitilde{}\\}"},
+      // Backslashes and braces are characters too, and nothing is read as
+      // LaTeX.
+      {"a\\tab{b}", "a\\textbackslash{}tab\\{b\\}"},
+      {"\\#", "\\textbackslash{}\\#"},
+      // Control bytes have no row; bytes that are no UTF-8 are malformed.
+      {"\x00\x7f\x80\xff"s, "????"},
   };
-  for (const Case& c : cases) EXPECT_EQ(specials(c.in), c.out) << "text: " << c.in;
+  for (const Case& c : cases) {
+    std::string out;
+    AppendUtf8Text(out, c.in);
+    EXPECT_EQ(out, c.out) << "text: " << c.in;
+  }
 }
 
 // Symbol-font fields ---------------------------------------------------------
 
 std::string SymbolField(int code) {
-  return symbol("\\field{\\*\\fldinst SYMBOL " + std::to_string(code) + " \\\\f \"Symbol\" \\\\s 12");
+  return SymbolLatex("\\field{\\*\\fldinst SYMBOL " + std::to_string(code) + " \\\\f \"Symbol\" \\\\s 12");
 }
 
 TEST(SymbolTest, EveryLetterOfTheSymbolFontBecomesItsGreekLetter) {
@@ -202,7 +295,7 @@ TEST(SymbolTest, EveryCodeOfTheSymbolFont) {
       {"SYMBOL 176 ", "$^\\circ$"}, {"SYMBOL 183 ", "$\\bullet$"}, {"SYMBOL 188 ", "\\dots{}"},
       {"SYMBOL 37 ", "\\%"},       {"SYMBOL 123 ", "\\{"},       {"SYMBOL 32 ", " "},
   };
-  for (const Case& c : cases) EXPECT_EQ(symbol(c.in), c.out) << "clause: " << c.in;
+  for (const Case& c : cases) EXPECT_EQ(SymbolLatex(c.in), c.out) << "clause: " << c.in;
 }
 
 TEST(SymbolTest, ReadsTheFirstCodeUpToItsBlank) {
@@ -230,7 +323,7 @@ TEST(SymbolTest, ReadsTheFirstCodeUpToItsBlank) {
       {"symbol 97 ", ""},
       {"\\field{\\*\\fldinst PAGE", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(symbol(c.in), c.out) << "clause: " << c.in;
+  for (const Case& c : cases) EXPECT_EQ(SymbolLatex(c.in), c.out) << "clause: " << c.in;
 }
 
 // Character sets --------------------------------------------------------------
@@ -309,6 +402,28 @@ TEST(RtfTextTest, RawBytesReadAsTheirEscapes) {
   }
   // Control bytes go, whatever the set; the tab stays.
   EXPECT_EQ(InSet("a\x01\x1f\x7f\r\nb\tc"s + '\0', CharacterSet::kWestern), "ab\tc");
+}
+
+// A byte read in a character set writes what its character would, and an
+// accent after it sits where it would: on it, or alone after a blank.
+TEST(RtfTextTest, AByteWritesAsItsCharacter) {
+  for (CharacterSet set : {CharacterSet::kUndeclared, CharacterSet::kWestern, CharacterSet::kGreek,
+                           CharacterSet::kSymbol}) {
+    for (unsigned code = 0; code < 256; ++code) {
+      if (code == '\t') continue;  // a raw tab is a tab run of its own
+      const auto byte = static_cast<unsigned char>(code);
+      const char hex[] = "0123456789abcdef";
+      const std::string escape = std::string("\\'") + hex[code / 16] + hex[code % 16];
+      std::string by_byte;
+      AppendRtfText(by_byte, "\\'78" + escape + "\\u769?", set);
+      std::string by_character;
+      CharacterAppender characters(by_character);
+      characters.Append(DecodeByte(set, 'x'));
+      if (const char32_t c = DecodeByte(set, byte); c != 0) characters.Append(c);
+      characters.Append(0x0301);  // combining acute accent
+      EXPECT_EQ(by_byte, by_character) << static_cast<int>(set) << " " << std::hex << code;
+    }
+  }
 }
 
 TEST(RtfTextTest, UnicodeEscapesAndTheirFallback) {

@@ -1,4 +1,4 @@
-#include "writer.h"
+#include "latex/writer.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +276,64 @@ TEST(WriterTest, TextIsNeverReadAsAnItemArgumentOrALigature) {
   WriteHeader(doc, title_data);
   EXPECT_NE(doc.str().find("\\title[]{[1] Ton!{}``x''}\n\\author{Why?{}`no'}\n"),
             std::string::npos);
+}
+
+// The model through the writer -------------------------------------------------
+
+model::Paragraph Para(std::string text, int level = 1) {
+  model::Paragraph paragraph;
+  paragraph.level = level;
+  paragraph.runs.emplace_back();
+  paragraph.runs.back().text = std::move(text);
+  return paragraph;
+}
+
+// The outline's rules for what comes out empty: a marked title keeps its
+// frame, a stray one and an empty body paragraph are not written. A body
+// paragraph's level 1 is the outermost list; deeper levels stop at the
+// third list.
+TEST(BeamerWriterTest, EmptyParagraphsAndLevels) {
+  std::ostringstream doc, console;
+  BeamerWriter writer(BeamerOutput{doc, console, false});
+  using IfEmpty = model::OutlineSink::IfEmpty;
+  writer.Title(Para("T & U"), IfEmpty::kDrop);
+  writer.Body(Para("", 1));
+  writer.Body(Para("one", 1));
+  writer.Body(Para("nine", 9));
+  writer.Title(Para(""), IfEmpty::kDrop);
+  writer.Title(model::Paragraph(), IfEmpty::kKeep);
+  writer.WriteTrailer();
+  EXPECT_EQ(writer.frames(), 2);
+  EXPECT_EQ(console.str(), "Slide: 1 T \\& U\nSlide: 2 \n");
+  EXPECT_EQ(doc.str(),
+            "\\section{1}\n\\begin{frame}\n\\frametitle{T \\& U}\n\\pause\n"
+            "   \\bi \n   \\item one\n"
+            "         \\bi \n         \\item<1->[]\n         \\bi \n         \\item nine\n"
+            "         \\ei\n      \\ei\n   \\ei\n"
+            "\\end{frame}\n\n\\begin{frame}\n\\frametitle{}\n\\pause\n"
+            "\\end{frame}\n\\end{document}\n");
+}
+
+// A presentation: a frame for every slide, titled or not, and one report
+// line for each slide with characters written as "?", by its number.
+TEST(BeamerWriterTest, PresentationSlidesAndTheirReplacements) {
+  model::Presentation deck;
+  deck.slides.resize(3);
+  deck.slides[0].number = 1;
+  deck.slides[0].title = Para("A \xE6\xBC\xA2");
+  deck.slides[1].number = 3;
+  deck.slides[1].body = {Para("\xE6\xBC\xA2 \xE6\xBC\xA2", 2)};
+  deck.slides[2].number = 4;
+  deck.slides[2].body = {Para("fine")};
+  std::ostringstream doc, console;
+  BeamerWriter writer(BeamerOutput{doc, console, false});
+  writer.WritePresentation(deck);
+  EXPECT_EQ(writer.frames(), 3);
+  EXPECT_EQ(console.str(), "Slide: 1 A ?\nSlide: 2 \nSlide: 3 \n");
+  EXPECT_EQ(writer.ReplacementReport(),
+            (std::vector<std::string>{
+                "slide 1: 1 character not in the character table, written as \"?\"",
+                "slide 3: 2 characters not in the character table, written as \"?\""}));
 }
 
 }  // namespace

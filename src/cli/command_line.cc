@@ -12,8 +12,8 @@
 namespace foilsmith {
 namespace {
 
-// The title data typed on the command line, as LaTeX text. A character
-// without a LaTeX form becomes "?" and is reported.
+// The title data typed on the command line. A character without a LaTeX
+// form will be written as "?", and is reported.
 TitleData LatexTitleData(const Options& options, std::ostream& err) {
   const TitleData typed{options.title, options.author, options.institute, options.date};
   size_t replaced[4];

@@ -1,8 +1,9 @@
-#include "conversion_input.h"
+#include "convert/conversion_input.h"
 
 #include <algorithm>
 
-#include "convert/run.h"
+#include "latex/text.h"
+#include "latex/writer.h"
 
 namespace foilsmith {
 
@@ -64,19 +65,28 @@ ConversionInput::~ConversionInput() = default;
 
 bool ConversionInput::ReadDeck(DeckError& error) {
   deck_.emplace();
-  return foilsmith::ReadDeck(*stream_, *deck_, error) && !read_failed();
+  // The deck's LaTeX is counted against its limit as it is read, measured
+  // as the writer will write it.
+  DeckLimits limits;
+  limits.paragraph_latex_bytes = ParagraphLatexBytes;
+  return foilsmith::ReadDeck(*stream_, *deck_, error, limits) && !read_failed();
 }
 
-int ConversionInput::Convert(std::ostream& Outfile, std::ostream& Console, bool live_console,
-                             const TitleData& title_data) {
-  if (deck_) return ConvertDeck(*deck_, Outfile, Console, live_console, title_data);
-  return foilsmith::Convert(*stream_, Outfile, Console, live_console, title_data);
+Converted ConversionInput::Convert(std::ostream& Outfile, std::ostream& Console,
+                                   bool live_console, const TitleData& title_data) {
+  if (!deck_) return foilsmith::Convert(*stream_, Outfile, Console, live_console, title_data);
+  BeamerWriter writer(BeamerOutput{Outfile, Console, live_console});
+  writer.WriteHeader(title_data);
+  writer.WritePresentation(*deck_);
+  writer.WriteTrailer();
+  notes_ = writer.ReplacementReport();
+  Converted converted;
+  converted.frames = writer.frames();
+  return converted;
 }
 
 bool ConversionInput::read_failed() const { return in_.bad() || stream_->bad(); }
 
-std::vector<std::string> ConversionInput::Notes() const {
-  return deck_ ? ReplacementReport(*deck_) : std::vector<std::string>();
-}
+std::vector<std::string> ConversionInput::Notes() const { return notes_; }
 
 }  // namespace foilsmith

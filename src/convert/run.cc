@@ -4,15 +4,14 @@
 #include <optional>
 #include <utility>
 
-#include "conversion_input.h"
-#include "conversion_state.h"
+#include "convert/conversion_input.h"
 #include "io/error_status.h"
 #include "io/fd_writer.h"
 #include "io/input_file.h"
 #include "io/output_file.h"
 #include "io/same_file.h"
-#include "scanner.h"
-#include "translate.h"
+#include "latex/text.h"
+#include "readers/rtf/scanner.h"
 
 namespace foilsmith {
 namespace {
@@ -86,14 +85,9 @@ void OpenOutput(const FileJob& job, Output& output) {
 // paragraph, or a paragraph's LaTeX, beyond its limit.
 Status WriteDocument(ConversionInput& input, std::ostream& out, std::ostream& console,
                      bool live_console, const TitleData& title_data, int& frames) {
-  // The scanner refuses such an outline by throwing; it becomes the run's
-  // Status here and goes no further.
-  try {
-    frames = input.Convert(out, console, live_console, title_data);
-  } catch (const InputTooLong& refused) {
-    return Status::Error(Status::Kind::kTooLong, std::string(), refused.what());
-  }
-  return Status::Ok();
+  const Converted converted = input.Convert(out, console, live_console, title_data);
+  frames = converted.frames;
+  return converted.status;
 }
 
 // The complete document put in place: flushed onto the job's stream, or
@@ -109,14 +103,15 @@ Status FinishOutput(const FileJob& job, Output& output) {
 
 }  // namespace
 
-int Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console,
-            bool live_console, const TitleData& title_data) {
-  ConversionState st;
-  const BeamerOutput out{Outfile, Console, live_console};
-  WriteHeader(Outfile, title_data);
-  ScanParagraphs(Infile, st, out);
-  WriteTrailer(st, Outfile);
-  return st.frames;
+Converted Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console,
+                  bool live_console, const TitleData& title_data) {
+  BeamerWriter writer(BeamerOutput{Outfile, Console, live_console});
+  writer.WriteHeader(title_data);
+  Converted converted;
+  converted.status = ScanParagraphs(Infile, writer);
+  if (converted.status.ok()) writer.WriteTrailer();
+  converted.frames = writer.frames();
+  return converted;
 }
 
 TitleData TitleDataFromText(const TitleData& typed, size_t (&replaced)[4]) {
@@ -131,8 +126,8 @@ TitleData TitleDataFromText(const TitleData& typed, size_t (&replaced)[4]) {
     const auto& [text, made] = fields[i];
     replaced[i] = 0;
     if (!text->has_value()) continue;
-    made->emplace();
-    replaced[i] = AppendPlainText(**made, **text);
+    made->emplace(**text);
+    replaced[i] = CharactersWithoutLatex(**text);
   }
   return latex;
 }

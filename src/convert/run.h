@@ -11,21 +11,28 @@
 #include <vector>
 
 #include "model/status.h"
-#include "writer.h"
+#include "latex/writer.h"
 
 namespace foilsmith {
 
+// How a conversion ended, and the frames it wrote by then.
+struct Converted {
+  Status status;
+  int frames = 0;
+};
+
 // Converts the outline on `Infile` into a Beamer document on `Outfile`:
 // preamble (with `title_data`), paragraphs, trailer. Progress lines go to
-// `Console`, flushed one by one when `live_console` is set. Returns the
-// number of frames written.
-int Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console,
-            bool live_console = true, const TitleData& title_data = {});
+// `Console`, flushed one by one when `live_console` is set. An outline
+// with a line or paragraph beyond the scanner's limit ends with kTooLong
+// and without the trailer.
+Converted Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console,
+                  bool live_console = true, const TitleData& title_data = {});
 
 // The title data as typed on the command line (plain text, in the same
-// fields) made into the LaTeX the preamble takes. A character without a
-// LaTeX form becomes "?"; `replaced` counts them per field: title,
-// author, institute, date.
+// fields), for the writer, which writes it as text. A character without a
+// LaTeX form will be written as "?"; `replaced` counts them per field:
+// title, author, institute, date.
 TitleData TitleDataFromText(const TitleData& typed, size_t (&replaced)[4]);
 
 // One input and the place its document goes.

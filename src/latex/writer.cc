@@ -1,4 +1,4 @@
-#include "writer.h"
+#include "latex/writer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,6 +8,9 @@
 #include <ostream>
 #include <string>
 #include <utility>
+
+#include "latex/text.h"
+#include "model/room.h"
 
 namespace foilsmith {
 namespace {
@@ -172,8 +175,9 @@ void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
     const auto& [command, placeholder] = kTitleLines[i];
     Outfile << command << '{';
     if (texts[i]->has_value()) {
-      std::string guarded;
-      Outfile << GuardText(**texts[i], /*item=*/false, guarded);
+      std::string latex, guarded;
+      AppendPlainText(latex, **texts[i]);
+      Outfile << GuardText(latex, /*item=*/false, guarded);
     } else {
       Outfile << placeholder;
     }
@@ -257,6 +261,80 @@ void WriteTrailer(const ConversionState& st, std::ostream& Outfile) {
   if (st.frameopen) Outfile << "\\end{frame}\n";
   Outfile << "\\end{document}\n";
   Outfile.flush();
+}
+
+void BeamerWriter::WriteHeader(const TitleData& title_data) {
+  foilsmith::WriteHeader(out_.Outfile, title_data);
+}
+
+bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced) {
+  // The room of a huge paragraph's LaTeX is not kept for the next.
+  constexpr size_t kKeptRoom = size_t{16} << 20;
+  if (text_.capacity() > kKeptRoom) std::string().swap(text_);
+  text_.clear();
+  // A long paragraph's LaTeX gets its room at once, at most up to the
+  // limit (and the one character that may pass it), so that it is never
+  // held twice while it grows: four bytes for each byte of its text, what
+  // a Greek letter takes ("$\alpha$" for two bytes of UTF-8).
+  constexpr size_t kLongText = size_t{64} << 10;
+  constexpr size_t kPastTheLimit = 256;
+  size_t text_bytes = 0;
+  for (const model::Run& run : paragraph.runs) text_bytes += run.text.size();
+  if (text_bytes >= kLongText) {
+    Reserve(text_, std::min(latex_limit_ + kPastTheLimit, 4 * text_bytes));
+  }
+  return AppendParagraph(text_, paragraph, latex_limit_, replaced);
+}
+
+Status BeamerWriter::Refused() const {
+  return Status::Error(Status::Kind::kTooLong, "", kLatexTooLongReason);
+}
+
+Status BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
+  size_t replaced = 0;
+  if (!MakeText(title, replaced)) return Refused();
+  if (text_.empty() && if_empty == IfEmpty::kDrop) return Status::Ok();
+  newframe(st_, out_, text_);
+  return Status::Ok();
+}
+
+Status BeamerWriter::Body(const model::Paragraph& paragraph) {
+  size_t replaced = 0;
+  if (!MakeText(paragraph, replaced)) return Refused();
+  if (!text_.empty()) WriteBody(paragraph);
+  return Status::Ok();
+}
+
+void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
+  // The title is style 1, the outermost list style 2.
+  item(st_, out_, std::clamp(paragraph.level, 1, 8) + 1, text_);
+}
+
+void BeamerWriter::WritePresentation(const model::Presentation& presentation) {
+  // A deck is bounded as it is read, its LaTeX included: no paragraph of
+  // it comes near the limit.
+  for (const model::Slide& slide : presentation.slides) {
+    size_t replaced = 0;
+    MakeText(slide.title, replaced);
+    newframe(st_, out_, text_);
+    for (const model::Paragraph& paragraph : slide.body) {
+      MakeText(paragraph, replaced);
+      WriteBody(paragraph);
+    }
+    if (replaced > 0) replaced_.push_back({slide.number, replaced});
+  }
+}
+
+void BeamerWriter::WriteTrailer() { foilsmith::WriteTrailer(st_, out_.Outfile); }
+
+std::vector<std::string> BeamerWriter::ReplacementReport() const {
+  std::vector<std::string> lines;
+  for (const Replaced& r : replaced_) {
+    lines.push_back("slide " + std::to_string(r.slide) + ": " + std::to_string(r.characters) +
+                    (r.characters == 1 ? " character" : " characters") +
+                    " not in the character table, written as \"?\"");
+  }
+  return lines;
 }
 
 }  // namespace foilsmith

@@ -7,7 +7,10 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "model/status.h"
 
 namespace foilsmith::model {
 
@@ -27,7 +30,10 @@ struct Format {
 
 // One piece of a paragraph: text in one format, a line break, or a tab.
 // Runs are kept as the reader gives them: two runs of the same format
-// next to each other stay two runs.
+// next to each other stay two runs. A tab in the text (U+0009) is a
+// character like any other; a tab run is a tab that stands between two
+// text runs of its format (either may be empty) and joins them, as a raw
+// tab byte does inside an outline's clause.
 struct Run {
   enum class Kind : unsigned char { kText, kLineBreak, kTab };
   Kind kind = Kind::kText;
@@ -43,12 +49,35 @@ struct Paragraph {
   std::vector<Run> runs;
 
   bool empty() const { return runs.empty(); }
-  // Empties the paragraph and keeps its room, so that a reader can fill
-  // it again for the next one without allocating.
+
+  // Appends an empty run of `kind` in `format`; it takes the room of a
+  // run that Clear() took away, so that a reader filling paragraph after
+  // paragraph does not allocate for each.
+  Run& AddRun(Run::Kind kind, const Format& format) {
+    if (spare_runs_.empty()) {
+      runs.emplace_back();
+    } else {
+      runs.push_back(std::move(spare_runs_.back()));
+      spare_runs_.pop_back();
+    }
+    Run& run = runs.back();
+    run.kind = kind;
+    run.format = format;
+    return run;
+  }
+
+  // Empties the paragraph and keeps its room.
   void Clear() {
     level = 1;
+    for (Run& run : runs) {
+      run.text.clear();
+      spare_runs_.push_back(std::move(run));
+    }
     runs.clear();
   }
+
+ private:
+  std::vector<Run> spare_runs_;  // emptied runs, their room kept
 };
 
 // One visible slide. (Next: notes, tables, pictures, math.)
@@ -65,12 +94,21 @@ struct Presentation {
 
 // Where a reader that streams (the RTF outline, one paragraph at a time)
 // hands what it reads: a title paragraph begins a slide, a body paragraph
-// joins the slide begun last.
+// joins the slide begun last (or one begun for it without a title).
 class OutlineSink {
  public:
+  // Whether a title that comes out empty (nothing of it is written) still
+  // begins a slide: a title the outline marks as one does, so that the
+  // paragraphs after it stay on a slide of their own; a stray line that
+  // only goes on in a title's style does not.
+  enum class IfEmpty : unsigned char { kKeep, kDrop };
+
+  // Each returns how taking the paragraph went; a sink that cannot take it
+  // (its output would pass a limit) says why, and the reading stops.
   virtual ~OutlineSink() = default;
-  virtual void Title(const Paragraph& title) = 0;
-  virtual void Body(const Paragraph& paragraph) = 0;
+  virtual Status Title(const Paragraph& title, IfEmpty if_empty) = 0;
+  // A body paragraph that comes out empty is dropped.
+  virtual Status Body(const Paragraph& paragraph) = 0;
 };
 
 }  // namespace foilsmith::model

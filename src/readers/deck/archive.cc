@@ -1,11 +1,11 @@
-#include "archive.h"
+#include "readers/deck/archive.h"
 
 #include <zip.h>
 
 #include <algorithm>
 #include <memory>
 
-#include "formats.h"
+#include "readers/deck/formats.h"
 
 namespace foilsmith::deck {
 namespace {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "deck.h"
-#include "xml.h"
+#include "readers/deck/deck.h"
+#include "readers/deck/xml.h"
 
 struct zip;
 

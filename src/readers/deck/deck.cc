@@ -1,11 +1,9 @@
 // What the deck reader shares whether or not this build reads decks: the
-// test of an input, the error message, reading the input whole, and
-// writing the slides through the writer.
+// test of an input, the error message and reading the input whole.
 #include <algorithm>
 #include <cctype>
 
-#include "deck.h"
-#include "writer.h"
+#include "readers/deck/deck.h"
 
 namespace foilsmith {
 namespace {
@@ -20,9 +18,6 @@ bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
                              std::tolower(static_cast<unsigned char>(b));
                     });
 }
-
-// The writer's deepest style level.
-constexpr int kDeepestStyle = 9;
 
 }  // namespace
 
@@ -41,7 +36,7 @@ bool IsDeckInput(std::string_view head, std::string_view name) {
          EndsWithNoCase(name, ".pptx") || EndsWithNoCase(name, ".odp");
 }
 
-bool ReadDeck(std::istream& in, Deck& deck, DeckError& error, const DeckLimits& limits) {
+bool ReadDeck(std::istream& in, model::Presentation& deck, DeckError& error, const DeckLimits& limits) {
   std::string bytes;
   char buffer[64 * 1024];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
@@ -60,38 +55,6 @@ bool ReadDeck(std::istream& in, Deck& deck, DeckError& error, const DeckLimits& 
     return false;
   }
   return ReadDeck(bytes, deck, error, limits);
-}
-
-void WriteDeck(const Deck& deck, ConversionState& st, const BeamerOutput& out) {
-  for (const DeckSlide& slide : deck.slides) {
-    newframe(st, out, slide.title);
-    for (const DeckBullet& bullet : slide.bullets) {
-      // Style 1 is the title; the first list level is style 2.
-      item(st, out, std::clamp(bullet.depth + 1, 2, kDeepestStyle), bullet.text);
-    }
-  }
-}
-
-int ConvertDeck(const Deck& deck, std::ostream& Outfile, std::ostream& Console,
-                bool live_console, const TitleData& title_data) {
-  ConversionState st;
-  const BeamerOutput out{Outfile, Console, live_console};
-  WriteHeader(Outfile, title_data);
-  WriteDeck(deck, st, out);
-  WriteTrailer(st, Outfile);
-  return st.frames;
-}
-
-std::vector<std::string> ReplacementReport(const Deck& deck) {
-  std::vector<std::string> lines;
-  for (const DeckSlide& slide : deck.slides) {
-    if (slide.replaced == 0) continue;
-    lines.push_back("slide " + std::to_string(slide.number) + ": " +
-                    std::to_string(slide.replaced) +
-                    (slide.replaced == 1 ? " character" : " characters") +
-                    " not in the character table, written as \"?\"");
-  }
-  return lines;
 }
 
 }  // namespace foilsmith

@@ -1,15 +1,16 @@
 // The two deck formats, each read from an open archive, and the XML of
 // their text parts read from memory (for the fuzz target and the tests).
-#ifndef FOILSMITH_DECK_FORMATS_H_
-#define FOILSMITH_DECK_FORMATS_H_
+#ifndef FOILSMITH_READERS_DECK_FORMATS_H_
+#define FOILSMITH_READERS_DECK_FORMATS_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "archive.h"
-#include "deck.h"
+#include "model/presentation.h"
+#include "readers/deck/archive.h"
+#include "readers/deck/deck.h"
 
 namespace foilsmith::deck {
 
@@ -34,10 +35,11 @@ class Budget {
   bool Styles(size_t count, DeckError& error);
   // `bytes` more bytes of slide text.
   bool Text(size_t bytes, DeckError& error);
-  // A bullet written as an item of `latex` bytes; a slide written as a
-  // frame with a title of `latex` bytes.
-  bool Item(size_t latex, DeckError& error);
-  bool Frame(size_t latex, DeckError& error);
+  // A bullet written as an item; a slide written as a frame with its
+  // title. Their LaTeX is measured as DeckLimits::paragraph_latex_bytes
+  // says.
+  bool Item(const model::Paragraph& bullet, DeckError& error);
+  bool Frame(const model::Paragraph& title, DeckError& error);
 
  private:
   bool Latex(uint64_t bytes, DeckError& error);
@@ -50,17 +52,17 @@ class Budget {
 };
 
 // Office Open XML: ppt/presentation.xml, its relationships, the slides.
-bool ReadPptx(Archive& archive, Deck& deck, DeckError& error, Budget& budget);
+bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Budget& budget);
 
 // OpenDocument: the pages of content.xml.
-bool ReadOdp(Archive& archive, Deck& deck, DeckError& error, Budget& budget);
+bool ReadOdp(Archive& archive, model::Presentation& deck, DeckError& error, Budget& budget);
 
 // One slide part of a .pptx, and the content.xml of a .odp, with at most
 // `text_limit` bytes of slide text and the other limits as DeckLimits has
 // them.
-bool ReadPptxSlideXml(std::string_view xml, DeckSlide& slide, bool& hidden, size_t text_limit,
+bool ReadPptxSlideXml(std::string_view xml, model::Slide& slide, bool& hidden, size_t text_limit,
                       DeckError& error);
-bool ReadOdpContentXml(std::string_view xml, Deck& deck, size_t text_limit, DeckError& error);
+bool ReadOdpContentXml(std::string_view xml, model::Presentation& deck, size_t text_limit, DeckError& error);
 
 // "N MiB", or bytes below one, for messages.
 std::string Mebibytes(uint64_t bytes);
@@ -70,4 +72,4 @@ DeckError TooMuchText(size_t limit);
 
 }  // namespace foilsmith::deck
 
-#endif  // FOILSMITH_DECK_FORMATS_H_
+#endif  // FOILSMITH_READERS_DECK_FORMATS_H_

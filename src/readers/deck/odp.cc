@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "formats.h"
-#include "text.h"
+#include "readers/deck/formats.h"
+#include "readers/deck/text.h"
 
 namespace foilsmith::deck {
 namespace {
@@ -27,13 +27,13 @@ constexpr std::string_view kFoNs = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo
 struct StyleProperties {
   int bold = -1;    // -1 not set, 0 no, 1 yes
   int italic = -1;
-  int script = 2;   // 2 not set, else as RunFormat::script
+  int script = 2;   // 2 not set, else 1 raised, -1 lowered, 0 neither
   bool hidden = false;
 
   void ApplyTo(RunFormat& format) const {
     if (bold >= 0) format.bold = bold == 1;
     if (italic >= 0) format.italic = italic == 1;
-    if (script != 2) format.script = script;
+    if (script != 2) format.script = ScriptOf(script);
   }
 };
 
@@ -63,7 +63,7 @@ enum class FrameKind { kOther, kTitle, kBody };
 
 class ContentHandler : public XmlHandler {
  public:
-  ContentHandler(Deck& deck, Budget& budget) : deck_(deck), budget_(budget) {}
+  ContentHandler(model::Presentation& deck, Budget& budget) : deck_(deck), budget_(budget) {}
 
   bool presentation = false;  // office:presentation seen
   int pages = 0;              // pages seen, hidden ones too
@@ -157,7 +157,7 @@ class ContentHandler : public XmlHandler {
       const StyleProperties* style = FindStyle(atts.Get(kDrawNs, "style-name"));
       page_hidden_ = (style != nullptr && style->hidden) ||
                      atts.Get(kPresentationNs, "visibility") == "hidden";
-      slide_ = DeckSlide();
+      slide_ = model::Slide();
       slide_.number = pages;
       title_.Clear();
       return;
@@ -180,8 +180,8 @@ class ContentHandler : public XmlHandler {
     if (name.local == "page") {
       if (!in_page_) return;
       in_page_ = false;
-      slide_.replaced += title_.AppendLatex(slide_.title);
-      if (!budget_.Frame(slide_.title.size(), stop)) return;
+      title_.ToParagraph(slide_.title);
+      if (!budget_.Frame(slide_.title, stop)) return;
       if (!page_hidden_) deck_.slides.push_back(std::move(slide_));
       return;
     }
@@ -255,20 +255,20 @@ class ContentHandler : public XmlHandler {
       budget_.Runs(frame_title_.runs(), stop);
       return;
     }
-    DeckBullet bullet;
-    bullet.depth = level_;
-    slide_.replaced += paragraph_.AppendLatex(bullet.text);
-    if (!budget_.Item(bullet.text.size(), stop)) return;
-    slide_.bullets.push_back(std::move(bullet));
+    model::Paragraph bullet;
+    bullet.level = level_;
+    paragraph_.ToParagraph(bullet);
+    if (!budget_.Item(bullet, stop)) return;
+    slide_.body.push_back(std::move(bullet));
   }
 
-  Deck& deck_;
+  model::Presentation& deck_;
   std::unordered_map<std::string, StyleProperties> styles_;
   StyleProperties* style_ = nullptr;  // the style being read
   int skip_ = 0;
   bool in_page_ = false;
   bool page_hidden_ = false;
-  DeckSlide slide_;
+  model::Slide slide_;
   ParagraphText title_;
   std::vector<FrameKind> frames_;
   ParagraphText frame_title_;
@@ -296,7 +296,8 @@ bool CheckContent(const ContentHandler& handler, DeckError& error) {
 
 }  // namespace
 
-bool ReadOdpContentXml(std::string_view xml, Deck& deck, size_t text_limit, DeckError& error) {
+bool ReadOdpContentXml(std::string_view xml, model::Presentation& deck, size_t text_limit,
+                       DeckError& error) {
   DeckLimits limits;
   limits.text_bytes = text_limit;
   Budget budget(limits);
@@ -305,7 +306,7 @@ bool ReadOdpContentXml(std::string_view xml, Deck& deck, size_t text_limit, Deck
          CheckContent(handler, error);
 }
 
-bool ReadOdp(Archive& archive, Deck& deck, DeckError& error, Budget& budget) {
+bool ReadOdp(Archive& archive, model::Presentation& deck, DeckError& error, Budget& budget) {
   ContentHandler handler(deck, budget);
   return archive.Parse(std::string(kContentPart), handler, error) &&
          CheckContent(handler, error);

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "formats.h"
-#include "text.h"
+#include "readers/deck/formats.h"
+#include "readers/deck/text.h"
 
 namespace foilsmith::deck {
 namespace {
@@ -157,7 +157,7 @@ ShapeKind PlaceholderKind(std::string_view type) {
 // paragraphs and its body placeholders' paragraphs with their levels.
 class SlideHandler : public XmlHandler {
  public:
-  SlideHandler(DeckSlide& slide, Budget& budget) : slide_(slide), budget_(budget) {}
+  SlideHandler(model::Slide& slide, Budget& budget) : slide_(slide), budget_(budget) {}
 
   bool hidden = false;
 
@@ -192,8 +192,7 @@ class SlideHandler : public XmlHandler {
     } else if (name.local == "rPr") {
       format_.bold = IsTrue(atts.Get({}, "b"));
       format_.italic = IsTrue(atts.Get({}, "i"));
-      const int baseline = ParseInt(atts.Get({}, "baseline"), -1, 1, 0);
-      format_.script = baseline;
+      format_.script = ScriptOf(ParseInt(atts.Get({}, "baseline"), -1, 1, 0));
     } else if (name.local == "t") {
       in_t_ = true;
     } else if (name.local == "br") {
@@ -216,8 +215,8 @@ class SlideHandler : public XmlHandler {
         if (kind_ == ShapeKind::kTitle && !title_.Visible()) title_ = shape_title_;
         shape_title_.Clear();
       } else if (name.local == "sld") {
-        slide_.replaced += title_.AppendLatex(slide_.title);
-        budget_.Frame(slide_.title.size(), stop);
+        title_.ToParagraph(slide_.title);
+        budget_.Frame(slide_.title, stop);
       }
       return;
     }
@@ -246,14 +245,14 @@ class SlideHandler : public XmlHandler {
       budget_.Runs(shape_title_.runs(), stop);
       return;
     }
-    DeckBullet bullet;
-    bullet.depth = level_ + 1;
-    slide_.replaced += paragraph_.AppendLatex(bullet.text);
-    if (!budget_.Item(bullet.text.size(), stop)) return;
-    slide_.bullets.push_back(std::move(bullet));
+    model::Paragraph bullet;
+    bullet.level = level_ + 1;
+    paragraph_.ToParagraph(bullet);
+    if (!budget_.Item(bullet, stop)) return;
+    slide_.body.push_back(std::move(bullet));
   }
 
-  DeckSlide& slide_;
+  model::Slide& slide_;
   Budget& budget_;
   int fallback_ = 0;
   int shape_depth_ = 0;
@@ -272,7 +271,7 @@ DeckError NoSlides() { return DeckError{"Not a presentation", "no slides"}; }
 
 }  // namespace
 
-bool ReadPptxSlideXml(std::string_view xml, DeckSlide& slide, bool& hidden, size_t text_limit,
+bool ReadPptxSlideXml(std::string_view xml, model::Slide& slide, bool& hidden, size_t text_limit,
                       DeckError& error) {
   DeckLimits limits;
   limits.text_bytes = text_limit;
@@ -283,7 +282,7 @@ bool ReadPptxSlideXml(std::string_view xml, DeckSlide& slide, bool& hidden, size
   return true;
 }
 
-bool ReadPptx(Archive& archive, Deck& deck, DeckError& error, Budget& budget) {
+bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Budget& budget) {
   PresentationHandler presentation(budget);
   if (!archive.Parse(std::string(kPresentationPart), presentation, error)) return false;
   if (!presentation.presentation) {
@@ -308,7 +307,7 @@ bool ReadPptx(Archive& archive, Deck& deck, DeckError& error, Budget& budget) {
       return false;
     }
     const std::string part = ResolveTarget("ppt", target->second);
-    DeckSlide slide;
+    model::Slide slide;
     slide.number = number;
     SlideHandler handler(slide, budget);
     if (!archive.Parse(part, handler, error)) return false;

@@ -1,8 +1,8 @@
 // Reading a deck's bytes: what kind of file it is, then its archive in
 // the format it holds.
-#include "archive.h"
-#include "deck.h"
-#include "formats.h"
+#include "readers/deck/archive.h"
+#include "readers/deck/deck.h"
+#include "readers/deck/formats.h"
 
 namespace foilsmith {
 namespace {
@@ -85,10 +85,14 @@ bool Budget::Text(size_t bytes, DeckError& error) {
   return false;
 }
 
-bool Budget::Item(size_t latex, DeckError& error) { return Latex(kItemMarkup + latex, error); }
+bool Budget::Item(const model::Paragraph& bullet, DeckError& error) {
+  if (!limits_.paragraph_latex_bytes) return true;
+  return Latex(kItemMarkup + limits_.paragraph_latex_bytes(bullet), error);
+}
 
-bool Budget::Frame(size_t latex, DeckError& error) {
-  return Latex(kFrameMarkup + 2 * uint64_t{latex}, error);
+bool Budget::Frame(const model::Paragraph& title, DeckError& error) {
+  if (!limits_.paragraph_latex_bytes) return true;
+  return Latex(kFrameMarkup + 2 * uint64_t{limits_.paragraph_latex_bytes(title)}, error);
 }
 
 bool Budget::Latex(uint64_t bytes, DeckError& error) {
@@ -102,8 +106,8 @@ bool Budget::Latex(uint64_t bytes, DeckError& error) {
 
 bool DecksSupported() { return true; }
 
-bool ReadDeck(std::string_view bytes, Deck& deck, DeckError& error, const DeckLimits& limits) {
-  deck = Deck();
+bool ReadDeck(std::string_view bytes, model::Presentation& deck, DeckError& error, const DeckLimits& limits) {
+  deck = model::Presentation();
   if (!StartsWith(bytes, kZipSignature) && !StartsWith(bytes, kEmptyZipSignature)) {
     error = NotAnArchive(bytes);
     return false;
@@ -121,7 +125,7 @@ bool ReadDeck(std::string_view bytes, Deck& deck, DeckError& error, const DeckLi
                       "a zip archive without ppt/presentation.xml or content.xml"};
   }
   // A deck refused partway keeps none of the slides read before.
-  if (!read) deck = Deck();
+  if (!read) deck = model::Presentation();
   return read;
 }
 

@@ -1,6 +1,6 @@
-#include "text.h"
+#include "readers/deck/text.h"
 
-#include "chartable.h"
+#include <utility>
 
 namespace foilsmith::deck {
 namespace {
@@ -52,7 +52,7 @@ bool ParagraphText::Visible() const {
   return false;
 }
 
-size_t ParagraphText::AppendLatex(std::string& out) const {
+void ParagraphText::ToParagraph(model::Paragraph& out) const {
   // The stretch from the first visible piece to the last one.
   size_t first = 0;
   while (first < pieces_.size() &&
@@ -63,23 +63,18 @@ size_t ParagraphText::AppendLatex(std::string& out) const {
   while (last > first && (pieces_[last - 1].line_break || !IsVisible(pieces_[last - 1].text))) {
     --last;
   }
-  size_t replaced = 0;
+  out.runs.clear();
   for (size_t i = first; i < last; ++i) {
     const Piece& piece = pieces_[i];
+    model::Run run;
     if (piece.line_break) {
-      out += "\\newline ";
-      continue;
+      run.kind = model::Run::Kind::kLineBreak;
+    } else {
+      run.format = piece.format;
+      run.text = piece.text;
     }
-    const RunFormat& f = piece.format;
-    int wrappers = 0;
-    if (f.script > 0) out += "\\textsuperscript{", ++wrappers;
-    if (f.script < 0) out += "\\textsubscript{", ++wrappers;
-    if (f.bold) out += "\\textbf{", ++wrappers;
-    if (f.italic) out += "\\emph{", ++wrappers;
-    replaced += AppendUtf8Text(out, piece.text);
-    out.append(static_cast<size_t>(wrappers), '}');
+    out.runs.push_back(std::move(run));
   }
-  return replaced;
 }
 
 void ParagraphText::Clear() {

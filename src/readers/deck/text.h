@@ -1,26 +1,25 @@
-// The text of one paragraph of a slide as its runs give it, made into
-// LaTeX in one step once the paragraph is complete.
-#ifndef FOILSMITH_DECK_TEXT_H_
-#define FOILSMITH_DECK_TEXT_H_
+// The text of one paragraph of a slide as its runs give it, made into a
+// paragraph of the model in one step once it is complete.
+#ifndef FOILSMITH_READERS_DECK_TEXT_H_
+#define FOILSMITH_READERS_DECK_TEXT_H_
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/presentation.h"
+
 namespace foilsmith::deck {
 
-// The character formatting of a run that the document keeps.
-struct RunFormat {
-  bool bold = false;
-  bool italic = false;
-  int script = 0;  // 1 superscript, -1 subscript, 0 neither
+// The character formatting of a run that the model keeps.
+using RunFormat = model::Format;
 
-  bool operator==(const RunFormat& o) const {
-    return bold == o.bold && italic == o.italic && script == o.script;
-  }
-  bool operator!=(const RunFormat& o) const { return !(*this == o); }
-};
+// A script from a signed position: above the line for a positive one.
+inline model::Script ScriptOf(int position) {
+  return position > 0 ? model::Script::kSuper
+                      : position < 0 ? model::Script::kSub : model::Script::kNone;
+}
 
 class ParagraphText {
  public:
@@ -44,13 +43,11 @@ class ParagraphText {
   // How many runs of one format and line breaks it is held in.
   size_t runs() const { return pieces_.size(); }
 
-  // Appends the LaTeX: each stretch of one format wrapped as
-  // "\textsuperscript{" or "\textsubscript{" around "\textbf{" around
-  // "\emph{", with no blank added; a line break as "\newline ". Breaks
-  // before the first and after the last visible character are left out.
-  // Returns how many characters were outside the character table and
-  // written as "?".
-  size_t AppendLatex(std::string& out) const;
+  // Gives the paragraph's runs to `out` (its level is left alone): a text
+  // run for each stretch of one format, a line-break run for each break.
+  // Stretches and breaks before the first and after the last visible
+  // character are left out.
+  void ToParagraph(model::Paragraph& out) const;
 
   void Clear();
 
@@ -66,4 +63,4 @@ class ParagraphText {
 
 }  // namespace foilsmith::deck
 
-#endif  // FOILSMITH_DECK_TEXT_H_
+#endif  // FOILSMITH_READERS_DECK_TEXT_H_

@@ -1,12 +1,12 @@
 // A build without libzip or expat: every deck is reported as unsupported.
-#include "deck.h"
+#include "readers/deck/deck.h"
 
 namespace foilsmith {
 
 bool DecksSupported() { return false; }
 
-bool ReadDeck(std::string_view, Deck& deck, DeckError& error, const DeckLimits&) {
-  deck = Deck();
+bool ReadDeck(std::string_view, model::Presentation& deck, DeckError& error, const DeckLimits&) {
+  deck = model::Presentation();
   error = DeckError{"Decks not supported",
                     "this foilsmith was built without libzip and expat, which read .pptx and .odp"};
   return false;

@@ -1,4 +1,4 @@
-#include "xml.h"
+#include "readers/deck/xml.h"
 
 #include <expat.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "deck.h"
+#include "readers/deck/deck.h"
 
 namespace foilsmith::deck {
 

@@ -1,6 +1,6 @@
-#include "translate.h"
+#include "readers/rtf/clause.h"
 
-#include "rtftext.h"
+#include <cstddef>
 
 namespace foilsmith {
 namespace {
@@ -34,11 +34,13 @@ bool HoldsField(std::string_view s) {
   return false;
 }
 
-// A field clause gives the Symbol character its instruction names, if any.
-void AppendField(std::string& text, std::string_view clause, ClauseContext& context) {
-  const std::string character = symbol(clause);
-  context.symbol_written = !character.empty();
-  text += character;
+// A field clause gives the Symbol character its instruction names, if any,
+// as a run of its own.
+void AppendField(std::string_view clause, ClauseContext& context, model::Paragraph& paragraph) {
+  const char32_t character = symbol(clause);
+  context.symbol_written = character != 0;
+  if (character == 0) return;
+  AppendUtf8(paragraph.AddRun(model::Run::Kind::kText, model::Format()).text, character);
 }
 
 // A clause whose first control word opens one of these destinations gives
@@ -48,28 +50,16 @@ void AppendField(std::string& text, std::string_view clause, ClauseContext& cont
 constexpr std::string_view kDroppedDestinations[] = {"pntext", "*", "pntxtb"};
 constexpr std::string_view kFieldResult = "fldrslt";
 
-// Markup around the text of a clause, chosen by a control word; the
-// superscript or subscript markup encloses the bold or italic markup.
-// Text-mode commands all of them, so that a script can hold italic,
-// accents and anything else a text can.
-struct Wrapper {
-  std::string_view open, close;
-};
-
-constexpr Wrapper kNoWrapper = {"", ""};
-
-// Chosen by the first control word: "b" or "i".
-Wrapper FormatWrapper(std::string_view word) {
-  if (word == "b") return {"\\textbf{", "}"};
-  if (word == "i") return {"\\emph{", "}"};
-  return kNoWrapper;
+// The format a clause's first control word gives: "b" or "i".
+void ReadFormatWord(std::string_view word, model::Format& format) {
+  if (word == "b") format.bold = true;
+  if (word == "i") format.italic = true;
 }
 
-// Chosen by the second control word: "super" or "sub".
-Wrapper ScriptWrapper(std::string_view word) {
-  if (word == "super") return {"\\textsuperscript{", "}"};
-  if (word == "sub") return {"\\textsubscript{", "}"};
-  return kNoWrapper;
+// The script its second control word gives: "super" or "sub".
+void ReadScriptWord(std::string_view word, model::Format& format) {
+  if (word == "super") format.script = model::Script::kSuper;
+  if (word == "sub") format.script = model::Script::kSub;
 }
 
 }  // namespace
@@ -83,21 +73,17 @@ Wrapper ScriptWrapper(std::string_view word) {
 //
 // A clause that holds "\field" anywhere is a field. Most clauses are read
 // in one pass: the control words are found from the start, the text is
-// translated and checked for "\field" as it is read, and a field found in
-// it takes back what the text appended.
-void AppendEditedClause(std::string& text, std::string_view clause,
-                        ClauseContext& context) {
+// read and checked for "\field" as it goes, and a field found in it takes
+// back the runs the text added.
+void editclause(std::string_view clause, ClauseContext& context, model::Paragraph& paragraph) {
   if (clause.empty()) return;
   // Most clauses begin with their first control word.
   const Pos sl1 = clause[0] == '\\' ? 0 : Find(clause, '\\', 0);
   // Without a backslash there are no control words: all of it is text, in
   // the default font.
   if (sl1 < 0) {
-    const CharacterSet set = context.fonts ? context.fonts->DefaultSet() : CharacterSet::kUndeclared;
-    if (AppendRtfTextUpTo(text, clause, set, /*stop_at_field=*/false, context.limit) ==
-        TextEnd::kTooLong) {
-      context.too_long = true;
-    }
+    ReadRtfText(clause, context.fonts ? context.fonts->DefaultSet() : CharacterSet::kUndeclared,
+                model::Format(), paragraph);
     return;
   }
 
@@ -137,37 +123,20 @@ void AppendEditedClause(std::string& text, std::string_view clause,
   }
   const std::string_view body = blank < 0 ? clause : clause.substr(blank + 1);
   if (blank >= 0 && HoldsField(clause.substr(0, blank))) {
-    AppendField(text, clause, context);
+    AppendField(clause, context, paragraph);
     return;
   }
 
-  const Wrapper format = FormatWrapper(fmt);
-  const Wrapper script = ScriptWrapper(ss);
+  model::Format format;
+  ReadFormatWord(fmt, format);
+  ReadScriptWord(ss, format);
   const CharacterSet set =
       context.fonts ? ClauseCharacterSet(clause, *context.fonts) : CharacterSet::kUndeclared;
-  const size_t start = text.size();
-  // Most clauses have no markup: nothing to append then.
-  if (!script.open.empty()) text.append(script.open);
-  if (!format.open.empty()) text.append(format.open);
-  const TextEnd end = AppendRtfTextUpTo(text, body, set, /*stop_at_field=*/true, context.limit);
-  if (end == TextEnd::kTooLong) {
-    context.too_long = true;
-    return;
+  const size_t runs = paragraph.runs.size();
+  if (ReadRtfTextSeeingField(body, set, format, paragraph)) {
+    while (paragraph.runs.size() > runs) paragraph.runs.pop_back();
+    AppendField(clause, context, paragraph);
   }
-  if (end == TextEnd::kField) {
-    text.resize(start);
-    AppendField(text, clause, context);
-    return;
-  }
-  if (!format.close.empty()) text.append(format.close);
-  if (!script.close.empty()) text.append(script.close);
-}
-
-std::string editclause(std::string_view clause) {
-  std::string text;
-  ClauseContext context;
-  AppendEditedClause(text, clause, context);
-  return text;
 }
 
 }  // namespace foilsmith

@@ -1,4 +1,4 @@
-#include "fonttable.h"
+#include "readers/rtf/fonttable.h"
 
 namespace foilsmith {
 namespace {

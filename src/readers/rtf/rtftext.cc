@@ -1,9 +1,8 @@
-#include "translate.h"
-
-#include "rtftext.h"
-
 #include <algorithm>
 #include <array>
+
+#include "readers/rtf/clause.h"
+#include "model/room.h"
 
 namespace foilsmith {
 namespace {
@@ -21,25 +20,15 @@ int HexValue(char c) {
   return -1;
 }
 
-// Plain text: printable ASCII but RTF's backslash and braces, and the tab.
-// Among it, LaTeX's special characters are told apart, so that a run
-// without one is copied as it stands.
-constexpr unsigned char kPlain = 1;
-constexpr unsigned char kSpecial = 2;
-
-std::array<unsigned char, 256> MakePlainBytes() {
-  std::array<unsigned char, 256> plain{};
-  for (int c = 0x20; c < 0x7F; ++c) {
-    if (c == '\\' || c == '{' || c == '}') continue;
-    plain[c] = kPlain | (IsLatexSpecial(static_cast<char>(c)) ? kSpecial : 0);
-  }
-  plain['\t'] = kPlain;
+// Plain text: printable ASCII but RTF's backslash and braces. A stretch
+// of it is copied as it stands.
+std::array<bool, 256> MakePlainBytes() {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != '\\' && c != '{' && c != '}';
   return plain;
 }
 
-const std::array<unsigned char, 256> kPlainBytes = MakePlainBytes();
-
-bool IsPlain(char c) { return kPlainBytes[static_cast<unsigned char>(c)] != 0; }
+const std::array<bool, 256> kPlainBytes = MakePlainBytes();
 
 // A control word: a backslash, ASCII letters, an optional signed number
 // ("-" counts only before a digit), and an optional single blank that ends
@@ -82,23 +71,36 @@ char32_t UnicodeEscape(long n) {
   return static_cast<char32_t>(n);
 }
 
-// The text of one clause, read in its character set and written as LaTeX.
+// The text of one clause, read in its character set into runs of its
+// format.
 class RtfTextReader {
  public:
-  RtfTextReader(std::string& out, CharacterSet set, bool stop_at_field, size_t limit)
-      : out_(out), chars_(out), set_(set), stop_at_field_(stop_at_field), limit_(limit) {}
+  RtfTextReader(CharacterSet set, const model::Format& format, model::Paragraph& paragraph,
+                bool stop_at_field)
+      : set_(set), format_(format), paragraph_(paragraph), stop_at_field_(stop_at_field) {
+    NewRun();
+  }
 
-  // Reads all of `text`; or stops where it shows "\field", when asked to,
-  // or where the output passes its limit.
-  TextEnd Read(std::string_view text);
+  // Reads all of `text`; or, when asked to, stops where it shows
+  // "\field" and returns true.
+  bool Read(std::string_view text);
 
  private:
+  void NewRun() { text_ = &paragraph_.AddRun(model::Run::Kind::kText, format_).text; }
+  // A raw tab: a tab run, and the clause goes on in a run of its own.
+  void Tab() {
+    paragraph_.AddRun(model::Run::Kind::kTab, format_);
+    NewRun();
+  }
+  void Character(char32_t c) {
+    if (c != 0) AppendUtf8(*text_, c);
+  }
   // A character named by a byte (an escape or a raw byte) in the clause's
   // character set; a code without a character gives nothing.
-  void Byte(unsigned char code) { chars_.AppendByte(set_, code); }
-  // False, with the run's text not all appended, when it would pass the
-  // limit.
-  bool PlainRun(std::string_view run, bool has_special);
+  void Byte(unsigned char code) {
+    for (char c : DecodeByteUtf8(set_, code)) text_->push_back(c);
+  }
+  void PlainRun(std::string_view run);
   // True when the character read now is part of a Unicode escape's
   // fallback, and is dropped.
   bool Skipped() {
@@ -107,81 +109,54 @@ class RtfTextReader {
     return true;
   }
 
-  std::string& out_;
-  CharacterAppender chars_;
   const CharacterSet set_;
+  const model::Format format_;
+  model::Paragraph& paragraph_;
+  std::string* text_ = nullptr;  // the text of the run being read
   const bool stop_at_field_;
-  const size_t limit_;
   long uc_ = 1;    // characters a Unicode escape's fallback takes ("\ucN")
   long skip_ = 0;  // fallback characters still to drop
 };
 
-// A run of plain text: LaTeX's special characters escaped, or, in the
-// Symbol font, every character through its layout. A tab stays a tab.
-bool RtfTextReader::PlainRun(std::string_view run, bool has_special) {
+// A run of plain text: as it stands, or, in the Symbol font, every
+// character through its layout.
+void RtfTextReader::PlainRun(std::string_view run) {
   if (set_ == CharacterSet::kSymbol) {
-    for (char c : run) {
-      if (out_.size() > limit_) return false;
-      if (c == '\t') {
-        out_.push_back(c);
-        chars_.Break();
-      } else {
-        Byte(static_cast<unsigned char>(c));
-      }
-    }
-    return true;
+    for (char c : run) Byte(static_cast<unsigned char>(c));
+    return;
   }
-  // The run goes at once, its LaTeX as the character table writes it; an
-  // accent after the run sits on its last character.
-  const char last = run.back();
-  const bool last_alone = last == '\t' || (kPlainBytes[static_cast<unsigned char>(last)] & kSpecial);
-  const std::string_view head = last_alone ? run.substr(0, run.size() - 1) : run;
-  // A long run of special characters grows many times over: it is
-  // measured before it is written.
-  if (has_special) {
-    if (!AppendSpecialsUpTo(out_, head, limit_)) return false;
-  } else {
-    if (head.size() > limit_ || out_.size() > limit_ - head.size()) return false;
-    out_.append(head);
-  }
-  if (last == '\t') {
-    out_.push_back('\t');
-    chars_.Break();
-  } else if (last_alone) {
-    chars_.Append(static_cast<unsigned char>(last));
-  } else if (last == ' ') {
-    chars_.Break();
-  } else {
-    chars_.Placed(out_.size() - 1);
-  }
-  return true;
+  text_->append(run);
 }
 
-TextEnd RtfTextReader::Read(std::string_view text) {
+bool RtfTextReader::Read(std::string_view text) {
   const size_t n = text.size();
+  // A long text gets its room at once, so that it is not copied as it
+  // grows: two bytes for each of its bytes, what a byte of a Greek font or
+  // a letter of the Symbol font takes in UTF-8.
+  constexpr size_t kLongText = size_t{64} << 10;
+  if (n >= kLongText) Reserve(*text_, text_->size() + 2 * n);
   size_t i = 0;
   while (i < n) {
-    // Every step but a plain run appends one character's LaTeX at most.
-    if (out_.size() > limit_) return TextEnd::kTooLong;
     const unsigned char b = static_cast<unsigned char>(text[i]);
-    if (IsPlain(text[i])) {
-      size_t end = i;
-      unsigned char seen = 0;
-      for (unsigned char kind; end < n && (kind = kPlainBytes[static_cast<unsigned char>(text[end])]);
-           ++end) {
-        seen |= kind;
-      }
+    if (kPlainBytes[b]) {
+      // Four bytes a step while all of them are plain.
+      size_t end = i + 1;
+      const auto plain = [&text](size_t k) { return kPlainBytes[static_cast<unsigned char>(text[k])]; };
+      while (end + 4 <= n && (plain(end) & plain(end + 1) & plain(end + 2) & plain(end + 3))) end += 4;
+      while (end < n && plain(end)) ++end;
       const size_t dropped = static_cast<size_t>(std::min<long>(skip_, static_cast<long>(end - i)));
       skip_ -= static_cast<long>(dropped);
-      if (i + dropped < end &&
-          !PlainRun(text.substr(i + dropped, end - i - dropped), (seen & kSpecial) != 0)) {
-        return TextEnd::kTooLong;
-      }
+      if (i + dropped < end) PlainRun(text.substr(i + dropped, end - i - dropped));
       i = end;
       continue;
     }
     if (b >= 0x80) {  // a raw 8-bit byte reads as its escape would
       if (!Skipped()) Byte(b);
+      ++i;
+      continue;
+    }
+    if (b == '\t') {
+      if (!Skipped()) Tab();
       ++i;
       continue;
     }
@@ -205,26 +180,22 @@ TextEnd RtfTextReader::Read(std::string_view text) {
     }
     if (IsAsciiLetter(next)) {
       const ControlWord word = ReadControlWord(text, i + 1);
-      if (stop_at_field_ && word.name.substr(0, kFieldWord.size()) == kFieldWord) {
-        return TextEnd::kField;
-      }
+      if (stop_at_field_ && word.name.substr(0, kFieldWord.size()) == kFieldWord) return true;
       i = word.end;
       if (Skipped()) continue;
       if (word.name == "u" && word.has_value) {
-        const char32_t c = UnicodeEscape(word.value);
-        if (c != 0) chars_.Append(c);
+        Character(UnicodeEscape(word.value));
         skip_ = uc_;
       } else if (word.name == "uc" && word.has_value) {
         uc_ = std::clamp<long>(word.value, 0, 16);
       } else if (word.name == "tab") {
-        out_.append("  ");
-        chars_.Break();
+        Character('\t');
       }
       // Any other control word is RTF syntax, and goes.
       continue;
     }
     if (stop_at_field_ && next == '\\' && text.substr(i + 2, kFieldWord.size()) == kFieldWord) {
-      return TextEnd::kField;
+      return true;
     }
     i += 2;
     if (Skipped()) continue;
@@ -235,37 +206,37 @@ TextEnd RtfTextReader::Read(std::string_view text) {
         Byte(static_cast<unsigned char>(next));  // escaped: a character
         break;
       case '~':
-        chars_.Append(0xA0);  // non-breaking space
+        Character(0xA0);  // non-breaking space
         break;
       case '-':
-        chars_.Append(0xAD);  // optional hyphen
+        Character(0xAD);  // optional hyphen
         break;
       case '_':
-        chars_.Append('-');  // non-breaking hyphen
+        Character('-');  // non-breaking hyphen
         break;
       default:
         break;  // no meaning here: dropped
     }
   }
-  return out_.size() > limit_ ? TextEnd::kTooLong : TextEnd::kWhole;
+  return false;
 }
 
 }  // namespace
 
-// One pass. Runs of plain text go through the special-character escaper
-// whole; everything else that carries a character (an escape, a Unicode
-// escape, an escaped brace or backslash, a raw 8-bit byte) goes through
-// the character table, read in the clause's character set; every other
-// control word, control symbol, raw control byte and bare brace is
-// dropped, so nothing of the outline reaches the document as a LaTeX
-// command.
-void AppendRtfText(std::string& out, std::string_view text, CharacterSet set) {
-  RtfTextReader(out, set, /*stop_at_field=*/false, std::string::npos).Read(text);
+// One pass. Runs of plain text are copied whole; everything else that
+// carries a character (an escape, a Unicode escape, an escaped brace or
+// backslash, a raw 8-bit byte) is read as its character in the clause's
+// character set; every other control word, control symbol, raw control
+// byte and bare brace is dropped, so nothing of the outline's syntax
+// reaches the model.
+void ReadRtfText(std::string_view text, CharacterSet set, const model::Format& format,
+                 model::Paragraph& paragraph) {
+  RtfTextReader(set, format, paragraph, /*stop_at_field=*/false).Read(text);
 }
 
-TextEnd AppendRtfTextUpTo(std::string& out, std::string_view text, CharacterSet set,
-                          bool stop_at_field, size_t limit) {
-  return RtfTextReader(out, set, stop_at_field, limit).Read(text);
+bool ReadRtfTextSeeingField(std::string_view text, CharacterSet set, const model::Format& format,
+                            model::Paragraph& paragraph) {
+  return RtfTextReader(set, format, paragraph, /*stop_at_field=*/true).Read(text);
 }
 
 }  // namespace foilsmith

@@ -1,12 +1,12 @@
-#include "scanner.h"
+#include "readers/rtf/scanner.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
-#include "room.h"
-#include "translate.h"
-#include "writer.h"
+#include "readers/rtf/clause.h"
+#include "model/room.h"
 
 namespace foilsmith {
 namespace {
@@ -28,7 +28,7 @@ void AppendGrowing(std::string& s, std::string_view piece, size_t limit) {
 // Splits the input into lines, reading it in large blocks. A carriage
 // return before a line feed is not part of the line, so that files saved
 // on any platform convert alike. A line longer than `limit` ends the
-// reading with InputTooLong.
+// reading, and too_long() says so.
 class LineReader {
  public:
   LineReader(std::istream& in, size_t limit)
@@ -45,7 +45,10 @@ class LineReader {
       const size_t left = end_ - next_;
       const void* feed = std::memchr(start, '\n', left);
       const size_t length = feed ? static_cast<const char*>(feed) - start : left;
-      if (line.size() + length > limit_) throw InputTooLong();
+      if (line.size() + length > limit_) {
+        too_long_ = true;
+        return false;
+      }
       if (!feed && !sized && line.size() >= kBlock) {
         ReserveForLongLine(line, length);
         sized = true;
@@ -60,6 +63,8 @@ class LineReader {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return any;
   }
+
+  bool too_long() const { return too_long_; }
 
  private:
   static constexpr size_t kBlock = size_t{64} * 1024;
@@ -86,6 +91,7 @@ class LineReader {
   std::unique_ptr<char[]> block_;
   size_t next_ = 0;
   size_t end_ = 0;
+  bool too_long_ = false;
 };
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -184,24 +190,24 @@ void CloseHeldParagraph(std::string& newpar) {
   newpar.push_back('}');
 }
 
-// The paragraph being assembled. It is converted as soon as it ends with
-// its mark; one that does not is held, and joined by the lines without
-// "pard" that follow, until one completes it or something else ends it.
+// The paragraph being assembled. It is read as soon as it ends with its
+// mark; one that does not is held, and joined by the lines without "pard"
+// that follow, until one completes it or something else ends it. A sink
+// that refuses a paragraph ends the reading with its status.
 class Paragraph {
  public:
-  Paragraph(ConversionState& st, const BeamerOutput& out, const FontTable& fonts,
-            size_t latex_limit)
-      : st_(st), out_(out), fonts_(fonts), latex_limit_(latex_limit) {}
+  Paragraph(model::OutlineSink& sink, const FontTable& fonts) : sink_(sink), fonts_(fonts) {}
 
-  void StartAt(std::string& line, size_t pard) {
-    Flush();
+  Status StartAt(std::string& line, size_t pard) {
+    const Status flushed = Flush();
     newpar_.swap(line);
     pard_ = pard;
     held_ = true;
+    return flushed;
   }
 
-  // A line without "pard" after a converted paragraph is a paragraph of its
-  // own, in the style of the one before.
+  // A line without "pard" after a paragraph that was read is a paragraph
+  // of its own, in the style of the one before.
   void StartContinuation(std::string& line) {
     newpar_.swap(line);
     pard_ = kNpos;
@@ -213,106 +219,93 @@ class Paragraph {
   bool held() const { return held_; }
   size_t size() const { return newpar_.size(); }
 
-  void ConvertIfComplete() {
+  Status ReadIfComplete() {
     const size_t mark = FindMark(newpar_);
-    if (mark == kNpos) return;
+    if (mark == kNpos) return Status::Ok();
     ReadParagraphStyle();
     newpar_.replace(mark, kMark.size(), "}");
-    Convert();
+    return Read();
   }
 
-  // Converts a held paragraph as it stands.
-  void Flush() {
-    if (!held_) return;
+  // Reads a held paragraph as it stands.
+  Status Flush() {
+    if (!held_) return Status::Ok();
     ReadParagraphStyle();
     CloseHeldParagraph(newpar_);
-    Convert();
+    return Read();
   }
 
  private:
-  void ReadParagraphStyle() {
-    if (pard_ != kNpos) st_.style = ReadStyle(newpar_, pard_);
-  }
-
-  void Convert() {
-    held_ = false;
-    RemoveLineBreaks(newpar_);
-    text_.clear();
-    if (!AppendParagraphText(text_, newpar_, fonts_, latex_limit_)) {
-      throw InputTooLong(kLatexTooLongReason);
-    }
-    Write();
-    // The room of a huge paragraph and of its translation is not kept:
-    // held while the next paragraph is read and translated, it would count
-    // twice.
-    if (newpar_.capacity() > kKeptRoom) std::string().swap(newpar_);
-    if (text_.capacity() > kKeptRoom) std::string().swap(text_);
-  }
-
-  void Write() {
-    // A title paragraph begins its frame even when it is empty, so that its
-    // bullets stay on a slide of their own. A stray line without "pard"
-    // that gives no text (a line of braces) is no paragraph of the outline.
-    if (text_.empty() && (st_.style != 1 || pard_ == kNpos)) return;
-    if (st_.style == 1) {
-      newframe(st_, out_, text_);
-    } else {
-      item(st_, out_, st_.style, text_);
-    }
-  }
-
+  // Room beyond this is not kept from one paragraph for the next.
   static constexpr size_t kKeptRoom = size_t{16} << 20;
 
-  ConversionState& st_;
-  const BeamerOutput& out_;
+  void ReadParagraphStyle() {
+    if (pard_ != kNpos) style = ReadStyle(newpar_, pard_);
+  }
+
+  Status Read() {
+    held_ = false;
+    RemoveLineBreaks(newpar_);
+    paragraph_.Clear();
+    ReadParagraph(newpar_, fonts_, paragraph_);
+    // The room of a huge paragraph is not kept: held while the next one is
+    // read, it would count twice. It goes before the paragraph is handed
+    // on, which needs only what was read from it.
+    const bool huge = newpar_.capacity() > kKeptRoom;
+    if (huge) std::string().swap(newpar_);
+    Status status;
+    if (style == 1) {
+      // A title paragraph begins its slide even when it comes out empty,
+      // so that its bullets stay on a slide of their own. A stray line
+      // without "pard" that gives nothing (a line of braces) is no
+      // paragraph of the outline.
+      status = sink_.Title(paragraph_, pard_ == kNpos ? model::OutlineSink::IfEmpty::kDrop
+                                                      : model::OutlineSink::IfEmpty::kKeep);
+    } else {
+      // Style 2 is the outermost list, 3 the list inside it, ...; a
+      // paragraph without a style digit is in the outermost list.
+      paragraph_.level = style >= 2 ? style - 1 : 1;
+      status = sink_.Body(paragraph_);
+    }
+    if (huge) paragraph_ = model::Paragraph();
+    return status;
+  }
+
+  model::OutlineSink& sink_;
   const FontTable& fonts_;
-  const size_t latex_limit_;
   std::string newpar_;
-  std::string text_;  // the paragraph's translation; its room kept for the next
+  model::Paragraph paragraph_;  // the paragraph read; its room kept for the next
   size_t pard_ = kNpos;  // where the style search starts; npos: keep the style
   bool held_ = false;
+  int style = 0;  // style level of the paragraph being read, 0-9
 };
 
 }  // namespace
 
-std::string TranslateParagraph(std::string_view newpar, const FontTable& fonts) {
-  std::string text;
-  AppendParagraphText(text, newpar, fonts);
-  return text;
-}
-
-bool AppendParagraphText(std::string& text, std::string_view newpar, const FontTable& fonts,
-                         size_t limit) {
-  // The translation is seldom longer than twice the paragraph: room for it
-  // once, so that a long paragraph's text is not copied as it grows. Room
-  // that is never written costs no memory.
-  Reserve(text, text.size() + 2 * newpar.size());
+void ReadParagraph(std::string_view newpar, const FontTable& fonts, model::Paragraph& paragraph) {
   ClauseContext context;
   context.fonts = &fonts;
-  context.limit = limit;
   size_t curlyo = FindBrace(newpar, '{', 0);
   if (curlyo == kNpos) {
-    AppendEditedClause(text, newpar.substr(0, FindBrace(newpar, '}', 0)), context);
+    editclause(newpar.substr(0, FindBrace(newpar, '}', 0)), context, paragraph);
   }
   // Braces are not matched: a clause ends at the first "}" after its "{",
   // and whatever stands outside the clauses is dropped. A "{" without a
   // "}" after it opens a clause that runs to the end. Escaped braces are
   // text and cut nothing.
-  while (curlyo != kNpos && !context.too_long) {
+  while (curlyo != kNpos) {
     const size_t curlyc = FindBrace(newpar, '}', curlyo + 1);
     if (curlyc == kNpos) {
-      AppendEditedClause(text, newpar.substr(curlyo + 1), context);
+      editclause(newpar.substr(curlyo + 1), context, paragraph);
       break;
     }
-    AppendEditedClause(text, newpar.substr(curlyo + 1, curlyc - curlyo - 1), context);
+    editclause(newpar.substr(curlyo + 1, curlyc - curlyo - 1), context, paragraph);
     curlyo = FindBrace(newpar, '{', curlyc + 1);
   }
-  // A clause's closing markup may pass the limit after its text did not.
-  return !context.too_long && text.size() <= limit;
 }
 
-void ScanParagraphs(std::istream& Infile, ConversionState& st,
-                    const BeamerOutput& out, size_t limit, size_t latex_limit) {
+Status ScanParagraphs(std::istream& Infile, model::OutlineSink& sink, size_t limit) {
+  const Status too_long = Status::Error(Status::Kind::kTooLong, "", kTooLongReason);
   LineReader reader(Infile, limit);
   std::string Line;
   bool body = false;
@@ -325,25 +318,29 @@ void ScanParagraphs(std::istream& Infile, ConversionState& st,
       break;
     }
   }
-  if (!body) return;
+  if (reader.too_long()) return too_long;
+  if (!body) return Status::Ok();
 
-  Paragraph paragraph(st, out, fonts.table(), latex_limit);
+  Paragraph paragraph(sink, fonts.table());
   do {
     if (Line.size() == 1 && Line[0] == '}') break;
     const size_t pard = std::string_view(Line).find(kPard);
+    Status status;
     if (pard != kNpos) {
-      paragraph.StartAt(Line, pard);
+      status = paragraph.StartAt(Line, pard);
     } else if (paragraph.held()) {
-      if (paragraph.size() + Line.size() > limit) throw InputTooLong();
+      if (paragraph.size() + Line.size() > limit) return too_long;
       paragraph.Join(Line, limit);
     } else if (IsBlankLine(Line)) {
       continue;
     } else {
       paragraph.StartContinuation(Line);
     }
-    paragraph.ConvertIfComplete();
+    if (status.ok()) status = paragraph.ReadIfComplete();
+    if (!status.ok()) return status;
   } while (reader.ReadLine(Line));
-  paragraph.Flush();
+  if (reader.too_long()) return too_long;
+  return paragraph.Flush();
 }
 
 }  // namespace foilsmith

@@ -1,4 +1,4 @@
-#include "translate.h"
+#include "readers/rtf/clause.h"
 
 #include <cstdint>
 
@@ -26,19 +26,16 @@ int64_t ReadCode(std::string_view s) {
 
 }  // namespace
 
-std::string symbol(std::string_view clause) {
+char32_t symbol(std::string_view clause) {
   constexpr std::string_view kKey = "SYMBOL ";
   const size_t pos = clause.find(kKey);
-  if (pos == std::string_view::npos) return "";
+  if (pos == std::string_view::npos) return 0;
   const size_t start = pos + kKey.size();
   const size_t sp = clause.find(' ', start);
-  if (sp == std::string_view::npos) return "";
+  if (sp == std::string_view::npos) return 0;
   const int64_t code = ReadCode(clause.substr(start, sp - start));
   // The field names the character by the font's own code.
-  const char32_t c = code >= 0 && code < 256 ? SymbolFontCharacter(static_cast<unsigned>(code)) : 0;
-  std::string latex;
-  if (c != 0) AppendCharacter(latex, c);
-  return latex;
+  return code >= 0 && code < 256 ? SymbolFontCharacter(static_cast<unsigned>(code)) : 0;
 }
 
 }  // namespace foilsmith

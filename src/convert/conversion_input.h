@@ -11,9 +11,12 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "deck.h"
-#include "writer.h"
+#include "latex/writer.h"
+#include "model/presentation.h"
+#include "readers/deck/deck.h"
+#include "convert/run.h"
 
 namespace foilsmith {
 
@@ -34,11 +37,11 @@ class ConversionInput {
   bool ReadDeck(DeckError& error);
 
   // Writes the document: the deck read, or the outline converted as it is
-  // read. Returns the number of frames.
-  int Convert(std::ostream& Outfile, std::ostream& Console, bool live_console,
-              const TitleData& title_data);
+  // read. Returns how it ended and the number of frames.
+  Converted Convert(std::ostream& Outfile, std::ostream& Console, bool live_console,
+                    const TitleData& title_data);
 
-  // Whether reading the input failed (errno tells why).
+  // Whether reading the input failed.
   bool read_failed() const;
 
   // One line per deck slide with characters outside the table.
@@ -51,7 +54,8 @@ class ConversionInput {
   std::unique_ptr<std::istream> replayed_;
   std::istream* stream_;  // the input from its start
   bool is_deck_ = false;
-  std::optional<Deck> deck_;
+  std::optional<model::Presentation> deck_;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace foilsmith

@@ -1,12 +1,12 @@
 // The fonts an outline's header declares, and the character set each one
 // reads its text in.
-#ifndef FOILSMITH_FONTTABLE_H_
-#define FOILSMITH_FONTTABLE_H_
+#ifndef FOILSMITH_READERS_RTF_FONTTABLE_H_
+#define FOILSMITH_READERS_RTF_FONTTABLE_H_
 
 #include <map>
 #include <string_view>
 
-#include "chartable.h"
+#include "readers/rtf/codepages.h"
 
 namespace foilsmith {
 
@@ -53,4 +53,4 @@ CharacterSet ClauseCharacterSet(std::string_view clause, const FontTable& fonts)
 
 }  // namespace foilsmith
 
-#endif  // FOILSMITH_FONTTABLE_H_
+#endif  // FOILSMITH_READERS_RTF_FONTTABLE_H_

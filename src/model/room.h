@@ -1,7 +1,8 @@
 // Room for the long strings of a conversion: a line or paragraph of many
-// megabytes and its translation.
-#ifndef FOILSMITH_DRIVER_ROOM_H_
-#define FOILSMITH_DRIVER_ROOM_H_
+// megabytes, the text read from it, and its LaTeX. Shared by the readers
+// and the LaTeX wing; it holds no data of a presentation.
+#ifndef FOILSMITH_MODEL_ROOM_H_
+#define FOILSMITH_MODEL_ROOM_H_
 
 #include <cstddef>
 #include <string>
@@ -15,4 +16,4 @@ void Reserve(std::string& s, size_t size);
 
 }  // namespace foilsmith
 
-#endif  // FOILSMITH_DRIVER_ROOM_H_
+#endif  // FOILSMITH_MODEL_ROOM_H_

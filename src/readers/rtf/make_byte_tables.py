@@ -8,7 +8,7 @@ font's layout from symbol_font.tsv beside this script, a tab-separated table
 of its codes (decimal code, hex code, U+XXXX, the character, the glyph name)
 whose header names its sources.
 
-Usage: src/latex/make_byte_tables.py [OUTPUT_DIR]
+Usage: src/readers/rtf/make_byte_tables.py [OUTPUT_DIR]
 """
 import os
 import sys

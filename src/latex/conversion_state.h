@@ -1,14 +1,13 @@
 // The state that carries the writer's position from one paragraph to the
 // next. A run makes one of these, starting at zero, and never resets it.
-#ifndef FOILSMITH_CONVERSION_STATE_H_
-#define FOILSMITH_CONVERSION_STATE_H_
+#ifndef FOILSMITH_LATEX_CONVERSION_STATE_H_
+#define FOILSMITH_LATEX_CONVERSION_STATE_H_
 
 #include <ostream>
 
 namespace foilsmith {
 
 struct ConversionState {
-  int style = 0;           // style level of the paragraph being converted, 0-9
   int lastlevel = 0;       // level last written: 0 before any, 1 after a title
   int frames = 0;          // frames begun so far
   int section = 0;         // number of the last \section line written
@@ -28,4 +27,4 @@ struct BeamerOutput {
 
 }  // namespace foilsmith
 
-#endif  // FOILSMITH_CONVERSION_STATE_H_
+#endif  // FOILSMITH_LATEX_CONVERSION_STATE_H_

@@ -1,43 +1,19 @@
 // The deck reader: a presentation file (.pptx or .odp) read whole into
-// slides, each with a title and bullets already in LaTeX, and those slides
-// written through the same writer operations as an outline. It knows
-// nothing of files, the dialogue or the command line: the run hands it a
-// stream.
-#ifndef FOILSMITH_DECK_H_
-#define FOILSMITH_DECK_H_
+// the slide model. It knows nothing of files, the dialogue, the command
+// line or LaTeX: the run hands it a stream or bytes.
+#ifndef FOILSMITH_READERS_DECK_DECK_H_
+#define FOILSMITH_READERS_DECK_DECK_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
-#include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "conversion_state.h"
-#include "writer.h"
+#include "model/presentation.h"
 
 namespace foilsmith {
-
-// One bullet: its depth below the title (1 is the first list level, as
-// deep as the deck has it) and its text in LaTeX.
-struct DeckBullet {
-  int depth = 1;
-  std::string text;
-};
-
-// One visible slide.
-struct DeckSlide {
-  int number = 0;                   // position in the deck, hidden slides counted
-  std::string title;                // LaTeX; empty for a slide without a title
-  std::vector<DeckBullet> bullets;  // in order
-  size_t replaced = 0;              // characters outside the table, written as "?"
-};
-
-// The visible slides of a deck, in presentation order.
-struct Deck {
-  std::vector<DeckSlide> slides;
-};
 
 // Why a deck could not be read: a headline ("Not a presentation",
 // "Damaged deck", ...) and the reason in a few words.
@@ -82,14 +58,18 @@ struct DeckLimits {
   uint64_t paragraph_runs = 10000;
   // Styles of an OpenDocument deck, each held by its name.
   uint64_t styles = 100000;
-  // The slide text kept (titles and bullets as UTF-8 before translation).
-  // Translation makes LaTeX of at most 18 bytes per byte, usually about
-  // one.
+  // The slide text kept (titles and bullets as UTF-8). The writer makes
+  // LaTeX of at most 18 bytes per byte of it, usually about one.
   size_t text_bytes = size_t{4} << 20;
   // The LaTeX the slides become: titles, bullets and the markup around
   // them, each frame counted as kFrameMarkup and twice its title (the
   // console shows it too), each item as kItemMarkup and its text.
   uint64_t latex_bytes = uint64_t{32} << 20;
+  // How many bytes of LaTeX a paragraph becomes, as the document will
+  // have it; the reader counts them against latex_bytes. Unset, no LaTeX
+  // is counted. (The reader makes no LaTeX: the run gives it the writer's
+  // measure.)
+  std::function<size_t(const model::Paragraph&)> paragraph_latex_bytes;
 };
 
 // The most the writer puts around a slide's title (the lists of the slide
@@ -110,29 +90,16 @@ bool IsDeckInput(std::string_view head, std::string_view name);
 // Without them ReadDeck reports every deck as unsupported.
 bool DecksSupported();
 
-// Reads the whole deck in `bytes`. On failure returns false and says why
-// in `error`; `deck` then holds nothing useful.
-bool ReadDeck(std::string_view bytes, Deck& deck, DeckError& error,
+// Reads the whole deck in `bytes` into its visible slides. On failure
+// returns false and says why in `error`; `deck` then holds nothing useful.
+bool ReadDeck(std::string_view bytes, model::Presentation& deck, DeckError& error,
               const DeckLimits& limits = DeckLimits());
 
 // Reads `in` to its end, then the deck in it, as above. An input larger
 // than any deck this program reads, and a read error, are failures too.
-bool ReadDeck(std::istream& in, Deck& deck, DeckError& error,
+bool ReadDeck(std::istream& in, model::Presentation& deck, DeckError& error,
               const DeckLimits& limits = DeckLimits());
-
-// Writes the deck's slides as frames and their bullets as items, through
-// the writer, onto the document that `st` and `out` are writing.
-void WriteDeck(const Deck& deck, ConversionState& st, const BeamerOutput& out);
-
-// The whole document for a deck: preamble, frames, trailer. Returns the
-// number of frames written.
-int ConvertDeck(const Deck& deck, std::ostream& Outfile, std::ostream& Console,
-                bool live_console = true, const TitleData& title_data = {});
-
-// One line per slide that had characters outside the table:
-// "slide N: K characters not in the character table, written as \"?\"".
-std::vector<std::string> ReplacementReport(const Deck& deck);
 
 }  // namespace foilsmith
 
-#endif  // FOILSMITH_DECK_H_
+#endif  // FOILSMITH_READERS_DECK_DECK_H_

@@ -1,4 +1,4 @@
-#include "room.h"
+#include "model/room.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 namespace foilsmith {
 
-// The room for a long line or its translation is new memory, and filling
+// The room for a long line or the text read from it is new memory, and filling
 // it page by page costs a page fault every 4 KiB, which on some machines is
 // most of the time a long paragraph takes. Where the system offers huge
 // pages, room of half a megabyte or more is made in whole huge pages and

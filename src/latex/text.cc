@@ -1,0 +1,226 @@
+#include "latex/text.h"
+
+#include <algorithm>
+#include <array>
+
+#include "latex/characters.h"
+
+namespace foilsmith {
+namespace {
+
+// The table's ASCII rows by byte, looked up in place; empty beyond ASCII.
+std::array<std::string_view, 256> MakeAscii() {
+  std::array<std::string_view, 256> ascii{};
+  for (unsigned c = 0; c < 128; ++c) ascii[c] = AsciiLatex(static_cast<unsigned char>(c));
+  return ascii;
+}
+
+const std::array<std::string_view, 256> kAscii = MakeAscii();
+
+// The bytes the table writes as themselves: printable ASCII but LaTeX's
+// special characters. A stretch of them is copied in one piece.
+std::array<bool, 256> MakeAsIs() {
+  std::array<bool, 256> as_is{};
+  for (unsigned c = 0; c < 128; ++c) {
+    as_is[c] = kAscii[c].size() == 1 && kAscii[c][0] == static_cast<char>(c);
+  }
+  return as_is;
+}
+
+const std::array<bool, 256> kAsIs = MakeAsIs();
+
+// Reads one UTF-8 character from `text` at `i`, advancing `i`. A malformed
+// sequence (a stray continuation byte, a sequence cut short, an overlong
+// form, a surrogate, a code beyond U+10FFFF) reads as 0xFFFFFFFF and
+// advances past its longest valid-looking start, so one "?" stands for it.
+constexpr char32_t kMalformed = 0xFFFFFFFF;
+
+char32_t ReadUtf8(std::string_view text, size_t& i) {
+  const unsigned char lead = static_cast<unsigned char>(text[i++]);
+  if (lead < 0x80) return lead;
+  size_t length;
+  char32_t c;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    c = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    c = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
+  } else {
+    return kMalformed;
+  }
+  for (size_t k = 1; k < length; ++k) {
+    if (i >= text.size()) return kMalformed;
+    const unsigned char next = static_cast<unsigned char>(text[i]);
+    if (next < low || next > high) return kMalformed;
+    low = 0x80;
+    high = 0xBF;
+    c = (c << 6) | (next & 0x3F);
+    ++i;
+  }
+  return c;
+}
+
+// The format wrappers, outermost first: a script encloses bold, bold
+// encloses italic. Text-mode commands all of them, so that a script can
+// hold italic, accents and anything else a text can.
+size_t OpenWrappers(std::string& out, const model::Format& format) {
+  if (format == model::Format()) return 0;  // most runs
+  size_t open = 0;
+  if (format.script == model::Script::kSuper) out.append("\\textsuperscript{"), ++open;
+  if (format.script == model::Script::kSub) out.append("\\textsubscript{"), ++open;
+  if (format.bold) out.append("\\textbf{"), ++open;
+  if (format.italic) out.append("\\emph{"), ++open;
+  return open;
+}
+
+// Characters that are markup in LaTeX: typed text is cut at them, so that
+// an accent after one stands on its own.
+bool IsMarkup(char c) { return c == '\\' || c == '{' || c == '}'; }
+
+// AppendUtf8Text, adding to `replaced`, unless `out` would grow past
+// `limit`: then false, with `out` cut short.
+bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, size_t& replaced) {
+  CharacterAppender chars(out);
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    // Every step but a stretch appends one character's LaTeX at most.
+    if (out.size() > limit) return false;
+    // Four bytes a step while all of them are as they stand.
+    size_t end = i;
+    const auto as_is = [&text](size_t k) { return kAsIs[static_cast<unsigned char>(text[k])]; };
+    while (end + 4 <= n && (as_is(end) & as_is(end + 1) & as_is(end + 2) & as_is(end + 3))) end += 4;
+    while (end < n && as_is(end)) ++end;
+    if (end > i) {
+      if (end - i > limit - std::min(limit, out.size())) return false;
+      out.append(text.data() + i, end - i);
+      // An accent after the stretch sits on its last character.
+      if (text[end - 1] == ' ') {
+        chars.Break();
+      } else {
+        chars.Placed(out.size() - 1);
+      }
+      i = end;
+      if (i == n) break;
+    }
+    if (!kAscii[static_cast<unsigned char>(text[i])].empty()) {
+      // A stretch of ASCII with special characters in it: written as the
+      // table's rows have it, its size counted first so that the text
+      // grows once.
+      size_t stop = i;
+      size_t size = 0;
+      for (; stop < n; ++stop) {
+        const size_t length = kAscii[static_cast<unsigned char>(text[stop])].size();
+        if (length == 0) break;
+        size += length;
+      }
+      if (size > limit - std::min(limit, out.size())) return false;
+      size_t at = out.size();
+      out.resize(at + size);
+      size_t last = at;  // where the last character's LaTeX starts
+      for (size_t k = i; k < stop; ++k) {
+        const std::string_view latex = kAscii[static_cast<unsigned char>(text[k])];
+        last = at;
+        for (char c : latex) out[at++] = c;
+      }
+      // An accent after the stretch sits on its last character, unless
+      // that is a blank.
+      if (static_cast<unsigned char>(text[stop - 1]) <= 0x20) {
+        chars.Break();
+      } else {
+        chars.Placed(last);
+      }
+      i = stop;
+      continue;
+    }
+    const char32_t c = ReadUtf8(text, i);
+    if (c == kMalformed) {
+      chars.Append(0xFFFD);  // no row: "?"
+      ++replaced;
+    } else if (!chars.Append(c)) {
+      ++replaced;
+    }
+  }
+  return out.size() <= limit;
+}
+
+}  // namespace
+
+size_t AppendUtf8Text(std::string& out, std::string_view text) {
+  size_t replaced = 0;
+  AppendUtf8TextUpTo(out, text, std::string::npos, replaced);
+  return replaced;
+}
+
+size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph) {
+  size_t replaced = 0;
+  AppendParagraph(out, paragraph, std::string::npos, replaced);
+  return replaced;
+}
+
+bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t limit,
+                     size_t& replaced) {
+  using Kind = model::Run::Kind;
+  size_t open = 0;  // wrappers open around the current span
+  const model::Run* span = nullptr;  // the span's first run
+  for (const model::Run& run : paragraph.runs) {
+    const bool joins = span != nullptr && run.format == span->format &&
+                       (run.kind == Kind::kTab || (run.kind == Kind::kText &&
+                                                   (&run)[-1].kind == Kind::kTab));
+    if (!joins) {
+      if (open > 0) out.append(open, '}');
+      open = 0;
+      span = nullptr;
+    }
+    switch (run.kind) {
+      case Kind::kLineBreak:
+        out.append("\\newline ");
+        break;
+      case Kind::kTab:
+        if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
+        out.push_back('\t');
+        break;
+      case Kind::kText:
+        if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
+        if (!AppendUtf8TextUpTo(out, run.text, limit, replaced)) return false;
+        break;
+    }
+  }
+  if (open > 0) out.append(open, '}');
+  return out.size() <= limit;
+}
+
+size_t ParagraphLatexBytes(const model::Paragraph& paragraph) {
+  std::string latex;
+  AppendParagraph(latex, paragraph);
+  return latex.size();
+}
+
+size_t AppendPlainText(std::string& out, std::string_view utf8) {
+  size_t replaced = 0;
+  size_t run = 0;  // start of the characters not yet appended
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (!IsMarkup(utf8[i])) continue;
+    replaced += AppendUtf8Text(out, utf8.substr(run, i - run));
+    out.append(kAscii[static_cast<unsigned char>(utf8[i])]);
+    run = i + 1;
+  }
+  replaced += AppendUtf8Text(out, utf8.substr(run));
+  return replaced;
+}
+
+size_t CharactersWithoutLatex(std::string_view utf8) {
+  std::string latex;
+  return AppendPlainText(latex, utf8);
+}
+
+}  // namespace foilsmith

@@ -1,0 +1,52 @@
+// Text into LaTeX: a run's UTF-8 text through the character table, a
+// paragraph's runs with their format wrappers, and plain text typed by a
+// person. Pure functions; each returns how many characters had no LaTeX
+// form and were written as "?".
+#ifndef FOILSMITH_LATEX_TEXT_H_
+#define FOILSMITH_LATEX_TEXT_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "model/presentation.h"
+
+namespace foilsmith {
+
+// Appends the LaTeX for UTF-8 `text` to `out`, character by character
+// through the table; a stretch of ASCII that the table writes as itself is
+// copied whole. A combining accent is placed on the character before it
+// within `text`. A character without a row, and every malformed UTF-8
+// sequence, becomes "?".
+size_t AppendUtf8Text(std::string& out, std::string_view text);
+
+// Appends the LaTeX of a paragraph's runs. Each span of one format is
+// wrapped as "\textsuperscript{" or "\textsubscript{" around "\textbf{"
+// around "\emph{" (nothing is added for a span without format, not even a
+// blank). A span is a text run, with the tab runs and text runs that
+// follow it joined by tabs in its format: two text runs next to each
+// other are two spans. A tab run is written as a tab, a line break as
+// "\newline ".
+size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph);
+
+// As AppendParagraph, adding to `replaced`, unless `out` would grow longer
+// than `limit` bytes: then returns false, and `out` holds the LaTeX cut
+// short (at most one character's LaTeX past the limit).
+bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t limit,
+                     size_t& replaced);
+
+// How many bytes AppendParagraph writes for `paragraph`.
+size_t ParagraphLatexBytes(const model::Paragraph& paragraph);
+
+// Appends the LaTeX for plain UTF-8 text typed by a person (the deck's
+// title data) to `out`: every character prints as itself, LaTeX's special
+// characters, the backslash and braces included, and nothing in it is read
+// as LaTeX.
+size_t AppendPlainText(std::string& out, std::string_view utf8);
+
+// How many characters of `utf8` AppendPlainText writes as "?".
+size_t CharactersWithoutLatex(std::string_view utf8);
+
+}  // namespace foilsmith
+
+#endif  // FOILSMITH_LATEX_TEXT_H_

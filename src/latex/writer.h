@@ -1,0 +1,109 @@
+// The Beamer writer: every line of the output document, and one console
+// progress line per frame. BeamerWriter takes the slide model (an outline
+// streamed paragraph by paragraph, or a whole presentation) and makes its
+// LaTeX; newframe and item write LaTeX they are given as it is, but that
+// an empty group keeps "!" or "?" and a backquote after it from making
+// TeX's Spanish marks, and keeps an item's text that begins with "[" or
+// "<" from being read as the item's label or overlay.
+#ifndef FOILSMITH_LATEX_WRITER_H_
+#define FOILSMITH_LATEX_WRITER_H_
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "latex/conversion_state.h"
+#include "model/presentation.h"
+
+namespace foilsmith {
+
+// The longest LaTeX a paragraph may become. A character may become 25
+// bytes of LaTeX ("\'e0" of a Greek font is $\acute{\ddot{\upsilon}}$),
+// so without it a long line of such characters would take gigabytes.
+constexpr size_t kMaxParagraphLatexBytes = size_t{256} << 20;
+constexpr char kLatexTooLongReason[] = "a paragraph's LaTeX would be longer than 256 MiB";
+
+// The deck's title data as the user typed it: plain UTF-8 text, written
+// so that every character prints as itself. An unset field keeps the
+// preamble's placeholder ("TITLE", "AUTHOR", "INSTITUTION", "\today").
+struct TitleData {
+  std::optional<std::string> title;
+  std::optional<std::string> author;
+  std::optional<std::string> institute;
+  std::optional<std::string> date;
+};
+
+// Writes the 38-line preamble with the title data. Does not flush.
+void WriteHeader(std::ostream& Outfile, const TitleData& title_data = {});
+
+// Begins frame number ++frames with the title `text`: closes open lists and
+// the previous frame, starts a numbered section before frames 1, 11, 21...
+// and prints "Slide: N text" on the console.
+void newframe(ConversionState& st, const BeamerOutput& out,
+              std::string_view text);
+
+// Writes one bullet at level `style` (2 for the outermost list), closing or
+// opening itemize lists on the way from the previous level. A bullet while
+// no frame is open first begins one with an empty title. Levels below 2
+// are written at 2, levels beyond Beamer's three lists at 4; a level more
+// than one below the previous line opens its lists with an empty item in
+// each but the last.
+void item(ConversionState& st, const BeamerOutput& out, int style,
+          std::string_view text);
+
+// Closes the open lists, the open frame and the document, then flushes.
+void WriteTrailer(const ConversionState& st, std::ostream& Outfile);
+
+// The model written as a Beamer document: a title begins a frame, a body
+// paragraph is an item at the list level of its outline level (level 1
+// the outermost list). Counts the characters written as "?" per slide.
+class BeamerWriter : public model::OutlineSink {
+ public:
+  // A paragraph whose LaTeX would be longer than `latex_limit` is refused
+  // with a kTooLong status, without holding more of its LaTeX than that.
+  explicit BeamerWriter(const BeamerOutput& out, size_t latex_limit = kMaxParagraphLatexBytes)
+      : out_(out), latex_limit_(latex_limit) {}
+
+  // The preamble, as WriteHeader.
+  void WriteHeader(const TitleData& title_data = {});
+  // A title that comes out empty begins a frame only with kKeep.
+  Status Title(const model::Paragraph& title, IfEmpty if_empty) override;
+  // A paragraph that comes out empty is not written.
+  Status Body(const model::Paragraph& paragraph) override;
+  // Every slide of `presentation`: its title (empty for a slide without
+  // one) as a frame, its body paragraphs as items.
+  void WritePresentation(const model::Presentation& presentation);
+  // The end of the document, as WriteTrailer.
+  void WriteTrailer();
+
+  int frames() const { return st_.frames; }
+
+  // One line per slide of a presentation with characters outside the
+  // table: "slide N: K characters not in the character table, written
+  // as \"?\"".
+  std::vector<std::string> ReplacementReport() const;
+
+ private:
+  void WriteBody(const model::Paragraph& paragraph);
+  // The paragraph's LaTeX in text_; false when it would pass the limit.
+  bool MakeText(const model::Paragraph& paragraph, size_t& replaced);
+  Status Refused() const;
+
+  struct Replaced {
+    int slide;
+    size_t characters;
+  };
+
+  ConversionState st_;
+  const BeamerOutput out_;
+  const size_t latex_limit_;
+  std::string text_;  // the paragraph's LaTeX; its room kept for the next
+  std::vector<Replaced> replaced_;
+};
+
+}  // namespace foilsmith
+
+#endif  // FOILSMITH_LATEX_WRITER_H_

@@ -1,0 +1,62 @@
+// The clauses of an outline's paragraph read into the slide model: each
+// clause (the characters between an opening brace and the next closing
+// brace) gives text runs in its format, its escapes and raw bytes read as
+// Unicode characters in its font's character set. Pure functions of their
+// arguments.
+#ifndef FOILSMITH_READERS_RTF_CLAUSE_H_
+#define FOILSMITH_READERS_RTF_CLAUSE_H_
+
+#include <string_view>
+
+#include "model/presentation.h"
+#include "readers/rtf/codepages.h"
+#include "readers/rtf/fonttable.h"
+
+namespace foilsmith {
+
+// What the clauses of one paragraph share: the outline's fonts, and what a
+// clause leaves for the clauses after it.
+struct ClauseContext {
+  // The fonts of the outline's header; none: every clause in the classic
+  // reading.
+  const FontTable* fonts = nullptr;
+  // The last field clause gave its Symbol character, so the field's
+  // stored result, which shows the same character, is dropped.
+  bool symbol_written = false;
+};
+
+// Reads one clause, read as control words, a blank and a text, and
+// appends what it says to `paragraph`: nothing for a dropped destination,
+// the Symbol character of a field, or else a text run in the clause's
+// format (bold or italic by its first control word, a script by its
+// second), followed by a tab run and a text run of the same format for
+// each raw tab in it. `context` carries what one clause tells the next.
+void editclause(std::string_view clause, ClauseContext& context, model::Paragraph& paragraph);
+
+// Appends the text of a clause, read in the character set `set`, to
+// `paragraph` as a text run in `format` (and a tab run and a text run
+// for each raw tab): hexadecimal escapes ("\'e9", either case), raw 8-bit
+// bytes, Unicode escapes ("\uN", their fallback skipped as the last
+// "\ucN" says) and the escaped braces and backslash as the characters
+// they stand for; "\tab" as the tab character, "\~", "\-" and "\_" as the
+// non-breaking space, the optional and the non-breaking hyphen. Every
+// other control word, control symbol, raw control byte and bare brace is
+// dropped, and so is a "\'" without two hexadecimal digits. In the Symbol
+// font every character reads through the font's layout ("a" is alpha).
+void ReadRtfText(std::string_view text, CharacterSet set, const model::Format& format,
+                 model::Paragraph& paragraph);
+
+// As ReadRtfText, but returns true, and stops reading, as soon as `text`
+// shows "\field": the field's control word (or a longer one that begins
+// so) or the same letters behind an escaped backslash. What was appended
+// by then is left for the caller to take back.
+bool ReadRtfTextSeeingField(std::string_view text, CharacterSet set, const model::Format& format,
+                            model::Paragraph& paragraph);
+
+// The Symbol font's character that the first "SYMBOL <code> " in a field
+// clause names; 0 for none.
+char32_t symbol(std::string_view clause);
+
+}  // namespace foilsmith
+
+#endif  // FOILSMITH_READERS_RTF_CLAUSE_H_
