@@ -4,16 +4,26 @@
 #
 #   bash tests/layout_test.sh SOURCE_DIR
 #
-# io/ is the file layer: it knows files and the Status value, nothing of
-# the conversion. cli/ is the command line, the dialogue and the console:
-# it calls the run and the file layer, and holds no conversion rules.
+# The model is plain data and includes nothing outside itself; base/ holds
+# helpers every part may use and includes nothing outside itself either. A
+# reader knows the model and its own folder, never the LaTeX wing, the
+# file layer or the command line; the LaTeX wing knows the model and
+# itself, never a reader. io/ is the file layer: it knows files and the
+# Status value, nothing of the conversion. cli/ is the command line, the
+# dialogue and the console: it calls the run and the file layer, and holds
+# no conversion rules.
 set -euo pipefail
 src=$1/src
 
 # folder, then the include prefixes its files may use
 rules=(
-  "io     io/ model/status.h"
-  "cli    cli/ convert/run.h io/ model/status.h"
+  "model         model/"
+  "base          base/"
+  "readers/rtf   readers/rtf/ model/ base/"
+  "readers/deck  readers/deck/ model/ base/"
+  "latex         latex/ model/ base/"
+  "io            io/ model/status.h"
+  "cli           cli/ convert/run.h io/ model/status.h"
 )
 
 failed=0
@@ -21,7 +31,7 @@ for rule in "${rules[@]}"; do
   read -r folder allowed <<<"$rule"
   while IFS= read -r line; do
     file=${line%%:*}
-    header=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${line#*:}")
+    header=$(sed -E 's/.*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"${line#*:}")
     ok=0
     for prefix in $allowed; do
       [[ $header == "$prefix"* ]] && ok=1
@@ -30,6 +40,6 @@ for rule in "${rules[@]}"; do
       echo "$file includes \"$header\", outside what $folder/ may use: $allowed"
       failed=1
     fi
-  done < <(grep -H '^#include "' "$src/$folder"/*.h "$src/$folder"/*.cc)
+  done < <(grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$src/$folder"/*.h "$src/$folder"/*.cc 2>/dev/null)
 done
 exit $failed

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "latex/text.h"
-#include "model/room.h"
+#include "base/room.h"
 
 namespace foilsmith {
 namespace {

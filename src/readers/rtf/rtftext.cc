@@ -2,7 +2,7 @@
 #include <array>
 
 #include "readers/rtf/clause.h"
-#include "model/room.h"
+#include "base/room.h"
 
 namespace foilsmith {
 namespace {

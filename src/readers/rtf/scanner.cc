@@ -6,7 +6,7 @@
 #include <string>
 
 #include "readers/rtf/clause.h"
-#include "model/room.h"
+#include "base/room.h"
 
 namespace foilsmith {
 namespace {

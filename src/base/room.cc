@@ -1,4 +1,4 @@
-#include "model/room.h"
+#include "base/room.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Room for the long strings of a conversion: a line or paragraph of many
 // megabytes, the text read from it, and its LaTeX. Shared by the readers
 // and the LaTeX wing; it holds no data of a presentation.
-#ifndef FOILSMITH_MODEL_ROOM_H_
-#define FOILSMITH_MODEL_ROOM_H_
+#ifndef FOILSMITH_BASE_ROOM_H_
+#define FOILSMITH_BASE_ROOM_H_
 
 #include <cstddef>
 #include <string>
@@ -16,4 +16,4 @@ void Reserve(std::string& s, size_t size);
 
 }  // namespace foilsmith
 
-#endif  // FOILSMITH_MODEL_ROOM_H_
+#endif  // FOILSMITH_BASE_ROOM_H_
