@@ -43,11 +43,7 @@ const ByteTables& Bytes() {
 
 // The UTF-8 of every byte in every set, in the order of the sets'
 // declaration.
-struct Utf8Bytes {
-  char bytes[4];
-  unsigned char size;
-};
-using Utf8Table = std::array<std::array<Utf8Bytes, 256>, 4>;
+using Utf8Table = std::array<std::array<ByteUtf8, 256>, 4>;
 
 Utf8Table MakeUtf8Table() {
   Utf8Table table{};
@@ -58,7 +54,7 @@ Utf8Table MakeUtf8Table() {
       if (c == 0) continue;
       std::string utf8;
       AppendUtf8(utf8, c);
-      Utf8Bytes& entry = table[static_cast<size_t>(set)][code];
+      ByteUtf8& entry = table[static_cast<size_t>(set)][code];
       utf8.copy(entry.bytes, utf8.size());
       entry.size = static_cast<unsigned char>(utf8.size());
     }
@@ -68,10 +64,13 @@ Utf8Table MakeUtf8Table() {
 
 }  // namespace
 
-std::string_view DecodeByteUtf8(CharacterSet set, unsigned char code) {
+const ByteUtf8* ByteUtf8Table(CharacterSet set) {
   static const Utf8Table table = MakeUtf8Table();
-  const Utf8Bytes& entry = table[static_cast<size_t>(set)][code];
-  return std::string_view(entry.bytes, entry.size);
+  return table[static_cast<size_t>(set)].data();
+}
+
+std::string_view DecodeByteUtf8(CharacterSet set, unsigned char code) {
+  return ByteUtf8Table(set)[code].view();
 }
 
 char32_t DecodeByte(CharacterSet set, unsigned char code) {

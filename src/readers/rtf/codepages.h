@@ -27,6 +27,15 @@ char32_t DecodeByte(CharacterSet set, unsigned char code);
 // from a table made once.
 std::string_view DecodeByteUtf8(CharacterSet set, unsigned char code);
 
+// The UTF-8 form of every byte of one set, as DecodeByteUtf8 gives it:
+// for a reader that looks up many bytes of the same set.
+struct ByteUtf8 {
+  char bytes[4];
+  unsigned char size;
+  std::string_view view() const { return std::string_view(bytes, size); }
+};
+const ByteUtf8* ByteUtf8Table(CharacterSet set);  // 256 entries
+
 // The character the Symbol font shows at `code` (0 to 255), or 0.
 char32_t SymbolFontCharacter(unsigned code);
 

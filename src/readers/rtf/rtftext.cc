@@ -98,7 +98,9 @@ class RtfTextReader {
   // A character named by a byte (an escape or a raw byte) in the clause's
   // character set; a code without a character gives nothing.
   void Byte(unsigned char code) {
-    for (char c : DecodeByteUtf8(set_, code)) text_->push_back(c);
+    if (utf8_ == nullptr) utf8_ = ByteUtf8Table(set_);  // most clauses need none
+    const ByteUtf8& utf8 = utf8_[code];
+    text_->append(utf8.bytes, utf8.size);
   }
   void PlainRun(std::string_view run);
   // True when the character read now is part of a Unicode escape's
@@ -110,6 +112,7 @@ class RtfTextReader {
   }
 
   const CharacterSet set_;
+  const ByteUtf8* utf8_ = nullptr;  // the set's bytes in UTF-8
   const model::Format format_;
   model::Paragraph& paragraph_;
   std::string* text_ = nullptr;  // the text of the run being read
@@ -170,8 +173,10 @@ bool RtfTextReader::Read(std::string_view text) {
     if (i + 1 == n) break;  // a backslash at the very end
     const char next = text[i + 1];
     if (next == '\'') {
-      if (i + 3 < n && HexValue(text[i + 2]) >= 0 && HexValue(text[i + 3]) >= 0) {
-        if (!Skipped()) Byte(static_cast<unsigned char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3])));
+      const int high = i + 3 < n ? HexValue(text[i + 2]) : -1;
+      const int low = high >= 0 ? HexValue(text[i + 3]) : -1;
+      if (low >= 0) {
+        if (!Skipped()) Byte(static_cast<unsigned char>(high * 16 + low));
         i += 4;
       } else {
         i += 2;  // a broken escape: the backslash and apostrophe go
