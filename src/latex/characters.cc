@@ -6,6 +6,14 @@
 #include <vector>
 
 namespace foilsmith {
+
+// A combining accent and the commands that place it.
+struct AccentRow {
+  char32_t code;
+  std::string_view text;  // the text accent command, or empty
+  std::string_view math;  // the math accent command, or empty
+};
+
 namespace {
 
 struct CharacterRow {
@@ -17,12 +25,6 @@ constexpr CharacterRow kCharacters[] = {
 #define CHAR(code, latex) {code, latex},
 #include "latex/characters.def"
 #undef CHAR
-};
-
-struct AccentRow {
-  char32_t code;
-  std::string_view text;  // the text accent command, or empty
-  std::string_view math;  // the math accent command, or empty
 };
 
 constexpr AccentRow kAccents[] = {
@@ -59,35 +61,43 @@ constexpr std::array<std::string_view, 128> MakeAsciiLatex() {
 
 constexpr std::array<std::string_view, 128> kAsciiLatex = MakeAsciiLatex();
 
-// The rows of the code points up to the last block the table covers,
-// indexed directly (about 80 KB), so that a character costs one look-up
-// however many rows there are; codes beyond it are searched.
-constexpr char32_t kIndexed = 0x2800;
-
-struct CharacterIndex {
-  std::vector<const CharacterRow*> rows = std::vector<const CharacterRow*>(kIndexed);
-};
-
-CharacterIndex MakeCharacterIndex() {
-  CharacterIndex index;
-  for (const CharacterRow& row : kCharacters) {
-    if (row.code < kIndexed) index.rows[row.code] = &row;
-  }
-  return index;
-}
-
-const CharacterRow* FindCharacter(char32_t c) {
-  static const CharacterIndex index = MakeCharacterIndex();
-  if (c < kIndexed) return index.rows[c];
-  return FindRow(kCharacters, c);
-}
-
 // Characters that print no mark of their own: an accent after them has no
 // character to sit on.
 bool IsBlankOrInvisible(char32_t c) {
   return c <= 0x20 || c == 0xA0 || c == 0xAD || (c >= 0x2000 && c <= 0x200F) ||
          (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F);
 }
+
+// What the code points up to the last block the table covers are, indexed
+// directly (16 bytes each, about 160 KB), so that a character costs one
+// look-up however many rows there are; codes beyond it are searched.
+constexpr char32_t kIndexed = 0x2800;
+
+struct IndexEntry {
+  enum Kind : unsigned char { kNone, kCharacter, kBlank, kAccent };
+  const CharacterRow* row = nullptr;  // kCharacter and kBlank
+  Kind kind = kNone;
+  unsigned char accent = 0;           // kAccent: its row in kAccents
+};
+
+std::vector<IndexEntry> MakeCharacterIndex() {
+  std::vector<IndexEntry> index(kIndexed);
+  for (const CharacterRow& row : kCharacters) {
+    if (row.code >= kIndexed) continue;
+    index[row.code].row = &row;
+    index[row.code].kind = IsBlankOrInvisible(row.code) ? IndexEntry::kBlank : IndexEntry::kCharacter;
+  }
+  static_assert(std::size(kAccents) < 256, "an accent's row is kept in a byte");
+  for (size_t a = 0; a < std::size(kAccents); ++a) {
+    if (kAccents[a].code >= kIndexed) continue;
+    index[kAccents[a].code] = IndexEntry{nullptr, IndexEntry::kAccent, static_cast<unsigned char>(a)};
+  }
+  return index;
+}
+
+// Made before the program runs, so that no look-up asks whether it is made.
+const std::vector<IndexEntry> kCharacterIndex = MakeCharacterIndex();
+
 
 bool IsMath(std::string_view latex) {
   return latex.size() >= 2 && latex.front() == '$' && latex.back() == '$';
@@ -143,34 +153,53 @@ void PlaceAccent(std::string& out, size_t base, const AccentRow& row) {
 }  // namespace
 
 bool CharacterAppender::Append(char32_t c) {
+  if (c < kIndexed) {
+    const IndexEntry& entry = kCharacterIndex[c];
+    switch (entry.kind) {
+      case IndexEntry::kCharacter:
+      case IndexEntry::kBlank:
+        return Write(entry.kind == IndexEntry::kBlank, entry.row->latex);
+      case IndexEntry::kAccent:
+        return Accent(kAccents[entry.accent]);
+      case IndexEntry::kNone:
+        return Unknown();
+    }
+  }
   // Every accent is a combining character, far above the common ones.
   const AccentRow* accent =
       c >= std::begin(kAccents)->code && c <= std::prev(std::end(kAccents))->code
           ? FindRow(kAccents, c)
           : nullptr;
-  if (accent != nullptr) {
-    if (base_ == kNoBase || stacked_ == kMaxStackedAccents) {
-      // Nothing to sit on: the accent alone, over an empty group.
-      if (!accent->text.empty()) out_.append(accent->text).append("{}");
-      return true;
-    }
-    PlaceAccent(out_, base_, *accent);
-    ++stacked_;
+  if (accent != nullptr) return Accent(*accent);
+  const CharacterRow* row = FindRow(kCharacters, c);
+  return row == nullptr ? Unknown() : Write(IsBlankOrInvisible(c), row->latex);
+}
+
+bool CharacterAppender::Accent(const AccentRow& accent) {
+  if (base_ == kNoBase || stacked_ == kMaxStackedAccents) {
+    // Nothing to sit on: the accent alone, over an empty group.
+    if (!accent.text.empty()) out_.append(accent.text).append("{}");
     return true;
   }
-  const CharacterRow* row = FindCharacter(c);
-  if (row == nullptr) {
-    base_ = out_.size();
-    stacked_ = 0;
-    out_.push_back('?');
-    return false;
-  }
-  base_ = IsBlankOrInvisible(c) ? kNoBase : out_.size();
+  PlaceAccent(out_, base_, accent);
+  ++stacked_;
+  return true;
+}
+
+bool CharacterAppender::Unknown() {
+  base_ = out_.size();
   stacked_ = 0;
-  if (row->latex.size() == 1) {
-    out_.push_back(row->latex[0]);  // most text: a character as itself
+  out_.push_back('?');
+  return false;
+}
+
+bool CharacterAppender::Write(bool blank, std::string_view latex) {
+  base_ = blank ? kNoBase : out_.size();
+  stacked_ = 0;
+  if (latex.size() == 1) {
+    out_.push_back(latex[0]);  // most text: a character as itself
   } else {
-    out_.append(row->latex);
+    out_.append(latex);
   }
   return true;
 }

@@ -11,6 +11,8 @@
 
 namespace foilsmith {
 
+struct AccentRow;
+
 // Appends the LaTeX for the character `c` to `out`, LaTeX's special
 // characters escaped. A character without a row appends "?" and returns
 // false. A combining accent on its own sits on an empty group.
@@ -45,6 +47,15 @@ class CharacterAppender {
 
  private:
   static constexpr size_t kNoBase = std::string::npos;
+
+  // Places a combining accent on the character before it.
+  bool Accent(const AccentRow& accent);
+  // Writes the LaTeX of a character's row; `blank`: it prints no mark of
+  // its own.
+  bool Write(bool blank, std::string_view latex);
+  // Writes a character without a row: "?", and false.
+  bool Unknown();
+
   // Each accent rewrites the LaTeX of the character below it, so a pile of
   // them on one character would cost time quadratic in its height; accents
   // above this many stand on their own.
