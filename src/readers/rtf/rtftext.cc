@@ -99,8 +99,9 @@ class RtfTextReader {
   // character set; a code without a character gives nothing.
   void Byte(unsigned char code) {
     if (utf8_ == nullptr) utf8_ = ByteUtf8Table(set_);  // most clauses need none
+    // One to three bytes: pushed one by one, sooner than a copy is set up.
     const ByteUtf8& utf8 = utf8_[code];
-    text_->append(utf8.bytes, utf8.size);
+    for (unsigned char k = 0; k < utf8.size; ++k) text_->push_back(utf8.bytes[k]);
   }
   void PlainRun(std::string_view run);
   // True when the character read now is part of a Unicode escape's
