@@ -246,6 +246,32 @@ TEST(Utf8TextTest, MalformedAndUnknownBecomeQuestionMarks) {
   }
 }
 
+// Characters beyond ASCII one after another are written as a stretch: an
+// accent after it sits on its last character, or on an empty group after
+// a blank one; a character without a row, or one that prints nothing,
+// stands where it is inside it.
+TEST(Utf8TextTest, StretchesBeyondAscii) {
+  const struct {
+    std::string in, out;
+    size_t replaced;
+  } cases[] = {
+      {"\xCE\xB1\xCE\xB2\xCE\xB3", "$\\alpha$$\\beta$$\\gamma$", 0},
+      {"\xCE\xB1\xCE\xB2\xCC\x81", "$\\alpha$$\\acute{\\beta}$", 0},
+      {"\xC3\xA9\xC3\xA8\xCC\x84x", "\\'e\\={\\`e}x", 0},
+      {"\xC3\xA9\xC2\xA0\xCC\x88", "\\'e~\\\"{}", 0},
+      {"\xC3\xA9\xE2\x80\x8D\xC3\xA8", "\\'e\\`e", 0},  // a joiner prints nothing
+      {"\xC3\xA9\xE2\x80\x8D\xCC\x81", "\\'e\\'{}", 0},
+      {"\xCE\xB1\xE4\xB8\x80\xCE\xB2", "$\\alpha$?$\\beta$", 1},
+      {"\xCE\xB1\xC3", "$\\alpha$?", 1},  // cut short at the end
+      {"\xE2\x80\x93\xE2\x80\x94\xE2\x80\x99s", "-----'s", 0},
+  };
+  for (const auto& c : cases) {
+    size_t replaced = 0;
+    EXPECT_EQ(FromUtf8(c.in, &replaced), c.out) << c.in;
+    EXPECT_EQ(replaced, c.replaced) << c.in;
+  }
+}
+
 TEST(Utf8TextTest, AppendsToWhatIsThere) {
   std::string out = "\\textbf{";
   AppendUtf8Text(out, "\xCC\x81x");

@@ -204,6 +204,76 @@ bool CharacterAppender::Write(bool blank, std::string_view latex) {
   return true;
 }
 
+namespace {
+
+// The code point of the two- or three-byte UTF-8 character at `i` of
+// `utf8` below kIndexed, and its length in `length`; 0 for anything else
+// (ASCII, a longer or malformed sequence, a code beyond the index).
+char32_t ReadIndexed(std::string_view utf8, size_t i, size_t& length) {
+  const auto byte = [&utf8](size_t k) { return static_cast<unsigned char>(utf8[k]); };
+  const auto continues = [&](size_t k) { return k < utf8.size() && (byte(k) & 0xC0) == 0x80; };
+  const unsigned char lead = byte(i);
+  if (lead >= 0xC2 && lead <= 0xDF && continues(i + 1)) {
+    length = 2;
+    return (char32_t{lead} & 0x1F) << 6 | (byte(i + 1) & 0x3F);
+  }
+  if (lead == 0xE0 && continues(i + 1) && byte(i + 1) >= 0xA0 && continues(i + 2)) {
+    length = 3;
+    return char32_t{byte(i + 1) & 0x3Fu} << 6 | (byte(i + 2) & 0x3F);
+  }
+  if ((lead == 0xE1 || lead == 0xE2) && continues(i + 1) && continues(i + 2)) {
+    const char32_t c = (char32_t{lead} & 0x0F) << 12 | char32_t{byte(i + 1) & 0x3Fu} << 6 |
+                       (byte(i + 2) & 0x3F);
+    if (c >= kIndexed) return 0;
+    length = 3;
+    return c;
+  }
+  return 0;
+}
+
+// The index entry of a character that the stretch writer takes: one with
+// a row that is not an accent.
+const IndexEntry* StretchEntry(std::string_view utf8, size_t i, size_t& length) {
+  const char32_t c = ReadIndexed(utf8, i, length);
+  if (c == 0) return nullptr;
+  const IndexEntry& entry = kCharacterIndex[c];
+  return entry.kind == IndexEntry::kCharacter || entry.kind == IndexEntry::kBlank ? &entry : nullptr;
+}
+
+}  // namespace
+
+size_t CharacterAppender::AppendStretch(std::string_view utf8, size_t room) {
+  // Sized first, so that the string grows once, then written in place.
+  size_t end = 0;
+  size_t size = 0;
+  size_t length = 0;
+  const IndexEntry* first = nullptr;
+  size_t first_length = 0;
+  while (end < utf8.size()) {
+    const IndexEntry* entry = StretchEntry(utf8, end, length);
+    if (entry == nullptr) break;
+    if (end == 0) first = entry, first_length = length;
+    size += entry->row->latex.size();
+    end += length;
+  }
+  if (end == 0) return 0;
+  if (size > room) return std::string_view::npos;
+  // Most stretches in a text of a Western language are one character.
+  if (end == first_length) {
+    Write(first->kind == IndexEntry::kBlank, first->row->latex);
+    return end;
+  }
+  size_t at = out_.size();
+  out_.resize(at + size);
+  for (size_t i = 0; i < end; i += length) {
+    const IndexEntry& entry = *StretchEntry(utf8, i, length);
+    base_ = entry.kind == IndexEntry::kBlank ? kNoBase : at;
+    for (char c : entry.row->latex) out_[at++] = c;
+  }
+  stacked_ = 0;
+  return end;
+}
+
 std::string_view AsciiLatex(unsigned char c) { return c < 128 ? kAsciiLatex[c] : std::string_view(); }
 
 bool AppendCharacter(std::string& out, char32_t c) {

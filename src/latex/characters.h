@@ -33,6 +33,13 @@ class CharacterAppender {
   // As AppendCharacter.
   bool Append(char32_t c);
 
+  // Appends, as Append would one by one, the characters at the start of
+  // `utf8` (UTF-8) up to the first that is ASCII, an accent, without a row
+  // or far beyond the common blocks, and returns the bytes of `utf8` they
+  // take. When their LaTeX would take more than `room` bytes, appends
+  // nothing and returns std::string_view::npos.
+  size_t AppendStretch(std::string_view utf8, size_t room);
+
   // A character that prints as itself, and not blank, was appended to the
   // string at `base`, without the table: as Append would have written it.
   void Placed(size_t base) {

@@ -142,6 +142,14 @@ bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, s
       i = stop;
       continue;
     }
+    // A stretch of characters beyond ASCII that the table writes
+    // directly, sized once.
+    const size_t taken = chars.AppendStretch(text.substr(i), limit - std::min(limit, out.size()));
+    if (taken == std::string_view::npos) return false;
+    if (taken > 0) {
+      i += taken;
+      continue;
+    }
     const char32_t c = ReadUtf8(text, i);
     if (c == kMalformed) {
       chars.Append(0xFFFD);  // no row: "?"
