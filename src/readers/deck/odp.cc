@@ -308,7 +308,7 @@ bool ReadOdpContentXml(std::string_view xml, model::Presentation& deck, size_t t
 
 bool ReadOdp(Archive& archive, model::Presentation& deck, DeckError& error, Budget& budget) {
   ContentHandler handler(deck, budget);
-  return archive.Parse(std::string(kContentPart), handler, error) &&
+  return ParsePart(archive, std::string(kContentPart), handler, error) &&
          CheckContent(handler, error);
 }
 

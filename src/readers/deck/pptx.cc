@@ -284,7 +284,7 @@ bool ReadPptxSlideXml(std::string_view xml, model::Slide& slide, bool& hidden, s
 
 bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Budget& budget) {
   PresentationHandler presentation(budget);
-  if (!archive.Parse(std::string(kPresentationPart), presentation, error)) return false;
+  if (!ParsePart(archive, std::string(kPresentationPart), presentation, error)) return false;
   if (!presentation.presentation) {
     error = DeckError{"Not a presentation",
                       std::string(kPresentationPart) + " holds no presentation"};
@@ -295,7 +295,7 @@ bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Bud
     return false;
   }
   RelationshipsHandler relationships(budget);
-  if (!archive.Parse(std::string(kPresentationRels), relationships, error)) return false;
+  if (!ParsePart(archive, std::string(kPresentationRels), relationships, error)) return false;
 
   int number = 0;
   for (const std::string& id : presentation.slide_ids) {
@@ -310,7 +310,7 @@ bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Bud
     model::Slide slide;
     slide.number = number;
     SlideHandler handler(slide, budget);
-    if (!archive.Parse(part, handler, error)) return false;
+    if (!ParsePart(archive, part, handler, error)) return false;
     if (!handler.hidden) deck.slides.push_back(std::move(slide));
   }
   return true;
