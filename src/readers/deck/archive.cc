@@ -144,7 +144,7 @@ int64_t Archive::Locate(const std::string& name) const {
 
 bool Archive::Has(const std::string& name) const { return Locate(name) >= 0; }
 
-bool Archive::Parse(const std::string& name, XmlHandler& handler, DeckError& error) {
+bool Archive::Read(const std::string& name, const Sink& sink, DeckError& error) {
   const int64_t index = Locate(name);
   if (index < 0) {
     error = Damaged("no part " + name);
@@ -167,7 +167,6 @@ bool Archive::Parse(const std::string& name, XmlHandler& handler, DeckError& err
     error = Damaged(name + " cannot be opened: " + zip_strerror(zip_));
     return false;
   }
-  XmlParser parser(handler, limits_.xml_depth);
   // The declared size above may lie: the bytes are counted as they come.
   uint64_t part = 0;
   char buffer[64 * 1024];
@@ -187,14 +186,20 @@ bool Archive::Parse(const std::string& name, XmlHandler& handler, DeckError& err
       error = TooLarge("its parts inflate past " + Mebibytes(limits_.inflated_bytes));
       return false;
     }
-    if (!parser.Feed(std::string_view(buffer, static_cast<size_t>(n)), n == 0)) {
-      error = parser.TooDeep()   ? TooDeep(name, limits_.xml_depth)
-              : parser.Stopped() ? handler.stop
-                                 : Damaged(name + ": " + parser.Error());
-      return false;
-    }
+    if (!sink(std::string_view(buffer, static_cast<size_t>(n)), n == 0, error)) return false;
     if (n == 0) return true;
   }
+}
+
+bool Archive::Read(const std::string& name, std::string& bytes, DeckError& error) {
+  bytes.clear();
+  return Read(
+      name,
+      [&bytes](std::string_view piece, bool, DeckError&) {
+        bytes.append(piece);
+        return true;
+      },
+      error);
 }
 
 }  // namespace foilsmith::deck

@@ -1,15 +1,16 @@
-// The zip container of a deck, over libzip, held in memory. Every part is
-// read through the limits in limits.h.
+// The zip container of a deck, over libzip, held in memory. A part is read
+// as raw bytes, whole or piece by piece as it inflates, within the limits
+// in DeckLimits; the XML layer (xml.h) parses parts on top of this read.
 #ifndef FOILSMITH_DECK_ARCHIVE_H_
 #define FOILSMITH_DECK_ARCHIVE_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "readers/deck/deck.h"
-#include "readers/deck/xml.h"
 
 struct zip;
 
@@ -34,9 +35,20 @@ class Archive {
   // none.
   int64_t Locate(const std::string& name) const;
 
-  // Inflates the entry `name` and parses it as XML with `handler`, piece
-  // by piece.
-  bool Parse(const std::string& name, XmlHandler& handler, DeckError& error);
+  // Takes the pieces of a part as it inflates, the last one empty with
+  // `last` set. Returns false to end the read, with the reason in `error`.
+  using Sink = std::function<bool(std::string_view piece, bool last, DeckError& error)>;
+
+  // Inflates the entry `name` and hands its bytes to `sink` piece by
+  // piece. The part's size and the bytes inflated from the whole archive
+  // are counted as they come, whatever the directory declares, and each
+  // piece is checked before the sink sees it.
+  bool Read(const std::string& name, const Sink& sink, DeckError& error);
+
+  // Inflates the entry `name` whole into `bytes`.
+  bool Read(const std::string& name, std::string& bytes, DeckError& error);
+
+  const DeckLimits& limits() const { return limits_; }
 
  private:
   DeckLimits limits_;

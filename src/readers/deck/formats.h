@@ -11,6 +11,7 @@
 #include "model/presentation.h"
 #include "readers/deck/archive.h"
 #include "readers/deck/deck.h"
+#include "readers/deck/xml.h"
 
 namespace foilsmith::deck {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "readers/deck/formats.h"
+#include "readers/deck/slide_builder.h"
 #include "readers/deck/text.h"
 
 namespace foilsmith::deck {
@@ -58,12 +59,10 @@ int ParseTextPosition(std::string_view position) {
   return 0;
 }
 
-// Where text is taken from: the frames of a page.
-enum class FrameKind { kOther, kTitle, kBody };
-
 class ContentHandler : public XmlHandler {
  public:
-  ContentHandler(model::Presentation& deck, Budget& budget) : deck_(deck), budget_(budget) {}
+  ContentHandler(model::Presentation& deck, Budget& budget)
+      : builder_(deck, budget, stop), budget_(budget) {}
 
   bool presentation = false;  // office:presentation seen
   int pages = 0;              // pages seen, hidden ones too
@@ -155,24 +154,20 @@ class ContentHandler : public XmlHandler {
       ++pages;
       in_page_ = true;
       const StyleProperties* style = FindStyle(atts.Get(kDrawNs, "style-name"));
-      page_hidden_ = (style != nullptr && style->hidden) ||
-                     atts.Get(kPresentationNs, "visibility") == "hidden";
-      slide_ = model::Slide();
-      slide_.number = pages;
-      title_.Clear();
+      builder_.BeginSlide(pages, (style != nullptr && style->hidden) ||
+                                     atts.Get(kPresentationNs, "visibility") == "hidden");
       return;
     }
     if (name.local == "text-box" || !in_page_) return;
     // Every other drawing element is a shape or part of one; text belongs
     // to the innermost.
-    FrameKind kind = FrameKind::kOther;
+    ShapeKind kind = ShapeKind::kOther;
     if (name.local == "frame") {
       const std::string_view cls = atts.Get(kPresentationNs, "class");
-      if (cls == "title") kind = FrameKind::kTitle;
-      if (cls == "outline" || cls == "subtitle") kind = FrameKind::kBody;
+      if (cls == "title") kind = ShapeKind::kTitle;
+      if (cls == "outline" || cls == "subtitle") kind = ShapeKind::kBody;
     }
-    frames_.push_back(kind);
-    frame_title_.Clear();
+    builder_.BeginShape(kind);
     list_depth_ = 0;
   }
 
@@ -180,29 +175,21 @@ class ContentHandler : public XmlHandler {
     if (name.local == "page") {
       if (!in_page_) return;
       in_page_ = false;
-      title_.ToParagraph(slide_.title);
-      if (!budget_.Frame(slide_.title, stop)) return;
-      if (!page_hidden_) deck_.slides.push_back(std::move(slide_));
+      builder_.EndSlide();
       return;
     }
-    if (name.local == "text-box" || !in_page_ || frames_.empty()) return;
-    // The first title frame with text gives the title.
-    if (frames_.back() == FrameKind::kTitle && !title_.Visible()) title_ = frame_title_;
-    frame_title_.Clear();
-    frames_.pop_back();
+    if (name.local == "text-box" || !in_page_) return;
+    builder_.EndShape();
   }
 
-  bool CollectingFrame() const {
-    return in_page_ && !frames_.empty() && frames_.back() != FrameKind::kOther;
-  }
+  bool CollectingFrame() const { return in_page_ && builder_.InTextShape(); }
 
   void StartTextElement(const XmlName& name, const XmlAttributes& atts) {
     if (name.local == "list") {
       ++list_depth_;
     } else if (name.local == "p" || name.local == "h") {
       if (paragraph_depth_++ > 0) return;
-      paragraph_.Clear();
-      level_ = list_depth_ > 0 ? list_depth_ : 1;
+      builder_.BeginParagraph(list_depth_ > 0 ? list_depth_ : 1);
       RunFormat base;
       if (const StyleProperties* style = FindStyle(atts.Get(kTextNs, "style-name"))) {
         style->ApplyTo(base);
@@ -224,8 +211,7 @@ class ContentHandler : public XmlHandler {
       AddText("\t");
       after_space_ = true;
     } else if (name.local == "line-break") {
-      paragraph_.LineBreak();
-      budget_.Runs(paragraph_.runs(), stop);
+      builder_.LineBreak();
       after_space_ = true;
     }
   }
@@ -234,51 +220,27 @@ class ContentHandler : public XmlHandler {
     if (name.local == "list") {
       if (list_depth_ > 0) --list_depth_;
     } else if (name.local == "p" || name.local == "h") {
-      if (paragraph_depth_ > 0 && --paragraph_depth_ == 0) EndParagraph();
+      if (paragraph_depth_ > 0 && --paragraph_depth_ == 0) builder_.EndParagraph();
     } else if (name.local == "span" && paragraph_depth_ > 0 && formats_.size() > 1) {
       formats_.pop_back();
     }
   }
 
   void AddText(std::string_view text) {
-    if (paragraph_depth_ == 0 || text.empty()) return;
-    if (!budget_.Text(text.size(), stop)) return;
-    paragraph_.Add(text, formats_.back());
-    budget_.Runs(paragraph_.runs(), stop);
+    if (paragraph_depth_ == 0) return;
+    builder_.Run(text, formats_.back());
   }
 
-  void EndParagraph() {
-    if (!paragraph_.Visible()) return;
-    if (!budget_.Paragraph(stop)) return;
-    if (frames_.back() == FrameKind::kTitle) {
-      frame_title_.AppendParagraph(paragraph_);
-      budget_.Runs(frame_title_.runs(), stop);
-      return;
-    }
-    model::Paragraph bullet;
-    bullet.level = level_;
-    paragraph_.ToParagraph(bullet);
-    if (!budget_.Item(bullet, stop)) return;
-    slide_.body.push_back(std::move(bullet));
-  }
-
-  model::Presentation& deck_;
+  SlideBuilder builder_;
   std::unordered_map<std::string, StyleProperties> styles_;
   StyleProperties* style_ = nullptr;  // the style being read
   int skip_ = 0;
   bool in_page_ = false;
-  bool page_hidden_ = false;
-  model::Slide slide_;
-  ParagraphText title_;
-  std::vector<FrameKind> frames_;
-  ParagraphText frame_title_;
   int list_depth_ = 0;
   int paragraph_depth_ = 0;
-  int level_ = 1;
   std::vector<RunFormat> formats_;
   bool after_space_ = true;
   std::string collapsed_;
-  ParagraphText paragraph_;
   Budget& budget_;
 };
 
@@ -308,7 +270,7 @@ bool ReadOdpContentXml(std::string_view xml, model::Presentation& deck, size_t t
 
 bool ReadOdp(Archive& archive, model::Presentation& deck, DeckError& error, Budget& budget) {
   ContentHandler handler(deck, budget);
-  return archive.Parse(std::string(kContentPart), handler, error) &&
+  return ParsePart(archive, std::string(kContentPart), handler, error) &&
          CheckContent(handler, error);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "readers/deck/formats.h"
+#include "readers/deck/slide_builder.h"
 #include "readers/deck/text.h"
 
 namespace foilsmith::deck {
@@ -140,10 +141,8 @@ std::string ResolveTarget(std::string_view base_folder, std::string_view target)
   return part;
 }
 
-// What a placeholder holds, by its type; a shape that is no placeholder
-// (a text box) is kOther.
-enum class ShapeKind { kOther, kTitle, kBody };
-
+// What a placeholder's text is taken as, by its type; a shape that is no
+// placeholder (a text box) is kOther.
 ShapeKind PlaceholderKind(std::string_view type) {
   if (type == "title" || type == "ctrTitle") return ShapeKind::kTitle;
   // A placeholder without a type is a content placeholder ("obj").
@@ -153,11 +152,12 @@ ShapeKind PlaceholderKind(std::string_view type) {
   return ShapeKind::kOther;
 }
 
-// One slide part: whether it is hidden, its title placeholder's
-// paragraphs and its body placeholders' paragraphs with their levels.
+// One slide part: whether it is hidden, and its placeholders' text bodies
+// as shapes of the slide, the level of each paragraph from its properties.
 class SlideHandler : public XmlHandler {
  public:
-  SlideHandler(model::Slide& slide, Budget& budget) : slide_(slide), budget_(budget) {}
+  SlideHandler(model::Presentation& deck, Budget& budget, int number, bool keep_hidden = false)
+      : builder_(deck, budget, stop, keep_hidden), number_(number) {}
 
   bool hidden = false;
 
@@ -167,26 +167,29 @@ class SlideHandler : public XmlHandler {
     if (fallback_ > 0) return;
     if (IsPresentationMl(name.ns)) {
       if (name.local == "sld") {
+        // A part is one slide, however often its root is repeated inside it.
+        if (slide_depth_++ > 0) return;
         hidden = IsFalse(atts.Get({}, "show"));
+        builder_.BeginSlide(number_, hidden);
       } else if (name.local == "sp") {
         if (shape_depth_++ == 0) kind_ = ShapeKind::kOther;
       } else if (name.local == "ph" && shape_depth_ > 0) {
         kind_ = PlaceholderKind(atts.Get({}, "type"));
-      } else if (name.local == "txBody" && shape_depth_ > 0) {
-        in_text_body_ = kind_ != ShapeKind::kOther;
-        shape_title_.Clear();
+      } else if (name.local == "txBody" && shape_depth_ > 0 && !in_text_body_) {
+        // The placeholder's kind is known by its text body.
+        in_text_body_ = true;
+        builder_.BeginShape(kind_);
       }
       return;
     }
-    if (!IsDrawingMl(name.ns) || !in_text_body_) return;
+    if (!IsDrawingMl(name.ns) || !in_text_body_ || !builder_.InTextShape()) return;
     if (name.local == "p") {
       in_paragraph_ = true;
-      paragraph_.Clear();
-      level_ = 0;
+      builder_.BeginParagraph(1);
     } else if (!in_paragraph_) {
       return;
     } else if (name.local == "pPr") {
-      level_ = ParseInt(atts.Get({}, "lvl"), 0, 8, 0);
+      builder_.SetLevel(ParseInt(atts.Get({}, "lvl"), 0, 8, 0) + 1);
     } else if (name.local == "r" || name.local == "fld") {
       format_ = RunFormat();
     } else if (name.local == "rPr") {
@@ -196,8 +199,7 @@ class SlideHandler : public XmlHandler {
     } else if (name.local == "t") {
       in_t_ = true;
     } else if (name.local == "br") {
-      paragraph_.LineBreak();
-      budget_.Runs(paragraph_.runs(), stop);
+      builder_.LineBreak();
     }
   }
 
@@ -208,63 +210,41 @@ class SlideHandler : public XmlHandler {
     }
     if (fallback_ > 0) return;
     if (IsPresentationMl(name.ns)) {
-      if (name.local == "txBody") {
+      if (name.local == "txBody" && in_text_body_) {
         in_text_body_ = false;
-      } else if (name.local == "sp" && shape_depth_ > 0 && --shape_depth_ == 0) {
-        // The first title placeholder with text gives the title.
-        if (kind_ == ShapeKind::kTitle && !title_.Visible()) title_ = shape_title_;
-        shape_title_.Clear();
-      } else if (name.local == "sld") {
-        title_.ToParagraph(slide_.title);
-        budget_.Frame(slide_.title, stop);
+        builder_.EndShape();
+      } else if (name.local == "sp" && shape_depth_ > 0) {
+        --shape_depth_;
+      } else if (name.local == "sld" && slide_depth_ > 0 && --slide_depth_ == 0) {
+        builder_.EndSlide();
       }
       return;
     }
-    if (!IsDrawingMl(name.ns) || !in_text_body_) return;
+    if (!IsDrawingMl(name.ns) || !in_text_body_ || !builder_.InTextShape()) return;
     if (name.local == "t") {
       in_t_ = false;
     } else if (name.local == "p" && in_paragraph_) {
       in_paragraph_ = false;
-      EndParagraph();
+      builder_.EndParagraph();
     }
   }
 
   void CharacterData(std::string_view text) override {
     if (!in_t_ || !in_paragraph_ || fallback_ > 0) return;
-    if (!budget_.Text(text.size(), stop)) return;
-    paragraph_.Add(text, format_);
-    budget_.Runs(paragraph_.runs(), stop);
+    builder_.Run(text, format_);
   }
 
  private:
-  void EndParagraph() {
-    if (!paragraph_.Visible()) return;
-    if (!budget_.Paragraph(stop)) return;
-    if (kind_ == ShapeKind::kTitle) {
-      shape_title_.AppendParagraph(paragraph_);
-      budget_.Runs(shape_title_.runs(), stop);
-      return;
-    }
-    model::Paragraph bullet;
-    bullet.level = level_ + 1;
-    paragraph_.ToParagraph(bullet);
-    if (!budget_.Item(bullet, stop)) return;
-    slide_.body.push_back(std::move(bullet));
-  }
-
-  model::Slide& slide_;
-  Budget& budget_;
+  SlideBuilder builder_;
+  int number_;
   int fallback_ = 0;
+  int slide_depth_ = 0;
   int shape_depth_ = 0;
   ShapeKind kind_ = ShapeKind::kOther;
   bool in_text_body_ = false;
   bool in_paragraph_ = false;
   bool in_t_ = false;
-  int level_ = 0;
   RunFormat format_;
-  ParagraphText paragraph_;
-  ParagraphText shape_title_;
-  ParagraphText title_;
 };
 
 DeckError NoSlides() { return DeckError{"Not a presentation", "no slides"}; }
@@ -276,15 +256,17 @@ bool ReadPptxSlideXml(std::string_view xml, model::Slide& slide, bool& hidden, s
   DeckLimits limits;
   limits.text_bytes = text_limit;
   Budget budget(limits);
-  SlideHandler handler(slide, budget);
+  model::Presentation deck;
+  SlideHandler handler(deck, budget, slide.number, /*keep_hidden=*/true);
   if (!ParseXml(xml, "slide", handler, limits.xml_depth, error)) return false;
+  if (!deck.slides.empty()) slide = std::move(deck.slides.front());
   hidden = handler.hidden;
   return true;
 }
 
 bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Budget& budget) {
   PresentationHandler presentation(budget);
-  if (!archive.Parse(std::string(kPresentationPart), presentation, error)) return false;
+  if (!ParsePart(archive, std::string(kPresentationPart), presentation, error)) return false;
   if (!presentation.presentation) {
     error = DeckError{"Not a presentation",
                       std::string(kPresentationPart) + " holds no presentation"};
@@ -295,7 +277,7 @@ bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Bud
     return false;
   }
   RelationshipsHandler relationships(budget);
-  if (!archive.Parse(std::string(kPresentationRels), relationships, error)) return false;
+  if (!ParsePart(archive, std::string(kPresentationRels), relationships, error)) return false;
 
   int number = 0;
   for (const std::string& id : presentation.slide_ids) {
@@ -307,11 +289,8 @@ bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Bud
       return false;
     }
     const std::string part = ResolveTarget("ppt", target->second);
-    model::Slide slide;
-    slide.number = number;
-    SlideHandler handler(slide, budget);
-    if (!archive.Parse(part, handler, error)) return false;
-    if (!handler.hidden) deck.slides.push_back(std::move(slide));
+    SlideHandler handler(deck, budget, number);
+    if (!ParsePart(archive, part, handler, error)) return false;
   }
   return true;
 }

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 
+#include "readers/deck/archive.h"
+
 namespace foilsmith::deck {
 namespace {
 
@@ -123,18 +125,37 @@ DeckError TooDeep(std::string_view what, uint64_t max_depth) {
                                          std::to_string(max_depth) + " deep"};
 }
 
+namespace {
+
+// Why `parser` stopped, in the words of a deck's errors.
+DeckError ParseError(const XmlParser& parser, std::string_view what, const XmlHandler& handler,
+                     uint64_t max_depth) {
+  if (parser.TooDeep()) return TooDeep(what, max_depth);
+  if (parser.Stopped()) return handler.stop;
+  return DeckError{"Damaged deck", std::string(what) + ": " + parser.Error()};
+}
+
+}  // namespace
+
 bool ParseXml(std::string_view document, std::string_view what, XmlHandler& handler,
               uint64_t max_depth, DeckError& error) {
   XmlParser parser(handler, max_depth);
   if (parser.Feed(document, true)) return true;
-  if (parser.TooDeep()) {
-    error = TooDeep(what, max_depth);
-  } else if (parser.Stopped()) {
-    error = handler.stop;
-  } else {
-    error = DeckError{"Damaged deck", std::string(what) + ": " + parser.Error()};
-  }
+  error = ParseError(parser, what, handler, max_depth);
   return false;
+}
+
+bool ParsePart(Archive& archive, const std::string& name, XmlHandler& handler, DeckError& error) {
+  const uint64_t max_depth = archive.limits().xml_depth;
+  XmlParser parser(handler, max_depth);
+  return archive.Read(
+      name,
+      [&](std::string_view piece, bool last, DeckError& failure) {
+        if (parser.Feed(piece, last)) return true;
+        failure = ParseError(parser, name, handler, max_depth);
+        return false;
+      },
+      error);
 }
 
 }  // namespace foilsmith::deck

@@ -13,6 +13,8 @@
 
 namespace foilsmith::deck {
 
+class Archive;
+
 struct XmlName {
   std::string_view ns;     // namespace URI, empty for none
   std::string_view local;  // local name
@@ -77,6 +79,11 @@ class XmlParser {
 // too deep "Deck too large"; a stop gives the handler's error.
 bool ParseXml(std::string_view document, std::string_view what, XmlHandler& handler,
               uint64_t max_depth, DeckError& error);
+
+// Parses the part `name` of `archive` with `handler` as it inflates, within
+// the archive's limits. The errors are ParseXml's, with the part's name as
+// `what`, and the archive's own.
+bool ParsePart(Archive& archive, const std::string& name, XmlHandler& handler, DeckError& error);
 
 // The error of the part `what`, whose elements nest deeper than `max_depth`.
 DeckError TooDeep(std::string_view what, uint64_t max_depth);
