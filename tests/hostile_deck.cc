@@ -7,7 +7,7 @@
 // (entries, part and inflated sizes); each pushes one other cost:
 //   deep       a slide of 20 million elements never closed
 //   pages      an .odp of 5 million empty pages
-//   repeated   a .pptx that lists one slide part 2.9 million times
+//   repeated   a .pptx whose slide list names one slide 2.9 million times
 //   casefold   200,000 slides whose part names differ in case from their
 //              relationships (20,000 parts, listed in turn)
 //   casefold-ok  the same with 10,000 parts, each listed once: a deck

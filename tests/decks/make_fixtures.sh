@@ -7,9 +7,12 @@
 # update what its decks are checked against (NAME.expect; sample.tex, the
 # document both samples convert to) to match.
 #
-# Usage: bash tests/decks/make_fixtures.sh
+# Usage: bash tests/decks/make_fixtures.sh [FOLDER]
+#
+# FOLDER (default: the one this script is in) holds the sources to save,
+# e.g. tests/decks/content.
 set -euo pipefail
-cd "$(dirname "$0")"
+cd "${1:-$(dirname "$0")}"
 
 command -v soffice >/dev/null || {
   echo "soffice not found: apt-get install libreoffice-impress" >&2
