@@ -102,12 +102,12 @@ std::string Latex(const foilsmith::model::Paragraph& paragraph) {
 void CheckDeck(const foilsmith::model::Presentation& deck) {
   for (const foilsmith::model::Slide& slide : deck.slides) {
     CheckText(Latex(slide.title));
-    for (const foilsmith::model::Paragraph& bullet : slide.body) {
+    foilsmith::model::ForEachParagraph(slide, [](const foilsmith::model::Paragraph& bullet) {
       Require(bullet.level >= 1 && bullet.level <= 9, "a bullet's level is 1 to 9");
       const std::string latex = Latex(bullet);
       Require(!latex.empty(), "no empty bullet");
       CheckText(latex);
-    }
+    });
   }
   std::ostringstream document;
   std::ostringstream console;

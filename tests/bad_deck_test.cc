@@ -421,10 +421,12 @@ TEST(BadDeckTest, LatexLimitCoversTheWriter) {
     // every slide: a report line for each.
     slide.title = paragraph(n % 2 == 0 ? "" : "Title " + std::to_string(n) + " \xE6\xBC\xA2");
     counted += kFrameMarkup + 2 * ParagraphLatexBytes(slide.title);
+    std::vector<model::Paragraph> body;
     for (int depth : {9, 1, 5, 9, 2, 1, 9}) {
-      slide.body.push_back(paragraph(depth == 1 ? "" : depth == 5 ? "\xE6\xBC\xA2" : "x", depth));
-      counted += kItemMarkup + ParagraphLatexBytes(slide.body.back());
+      body.push_back(paragraph(depth == 1 ? "" : depth == 5 ? "\xE6\xBC\xA2" : "x", depth));
+      counted += kItemMarkup + ParagraphLatexBytes(body.back());
     }
+    slide.SetBody(std::move(body));
     deck.slides.push_back(slide);
   }
   std::ostringstream empty_document;

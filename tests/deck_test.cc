@@ -32,10 +32,10 @@ using Deck = model::Presentation;
 std::string Render(const model::Slide& slide) {
   std::string line;
   AppendParagraph(line, slide.title);
-  for (const model::Paragraph& bullet : slide.body) {
+  model::ForEachParagraph(slide, [&](const model::Paragraph& bullet) {
     line += " | " + std::to_string(bullet.level) + " ";
     AppendParagraph(line, bullet);
-  }
+  });
   return line;
 }
 

@@ -28,9 +28,9 @@ std::vector<std::string> Lines(const model::Presentation& deck) {
   std::vector<std::string> lines;
   for (const model::Slide& slide : deck.slides) {
     std::string line = std::to_string(slide.number) + " " + Plain(slide.title);
-    for (const model::Paragraph& bullet : slide.body) {
+    model::ForEachParagraph(slide, [&](const model::Paragraph& bullet) {
       line += " | " + std::to_string(bullet.level) + " " + Plain(bullet);
-    }
+    });
     lines.push_back(line);
   }
   return lines;

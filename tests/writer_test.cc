@@ -322,9 +322,9 @@ TEST(BeamerWriterTest, PresentationSlidesAndTheirReplacements) {
   deck.slides[0].number = 1;
   deck.slides[0].title = Para("A \xE6\xBC\xA2");
   deck.slides[1].number = 3;
-  deck.slides[1].body = {Para("\xE6\xBC\xA2 \xE6\xBC\xA2", 2)};
+  deck.slides[1].SetBody({Para("\xE6\xBC\xA2 \xE6\xBC\xA2", 2)});
   deck.slides[2].number = 4;
-  deck.slides[2].body = {Para("fine")};
+  deck.slides[2].SetBody({Para("fine")});
   std::ostringstream doc, console;
   BeamerWriter writer(BeamerOutput{doc, console, false});
   writer.WritePresentation(deck);

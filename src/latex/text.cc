@@ -201,6 +201,12 @@ bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t
         if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
         if (!AppendUtf8TextUpTo(out, run.text, limit, replaced)) return false;
         break;
+      case Kind::kSlideNumber:
+        // The number the slide has in the typeset deck, not the one it had
+        // when the deck was saved.
+        if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
+        out.append("\\insertframenumber{}");
+        break;
     }
   }
   if (open > 0) out.append(open, '}');

@@ -317,10 +317,10 @@ void BeamerWriter::WritePresentation(const model::Presentation& presentation) {
     size_t replaced = 0;
     MakeText(slide.title, replaced);
     newframe(st_, out_, text_);
-    for (const model::Paragraph& paragraph : slide.body) {
+    model::ForEachParagraph(slide, [&](const model::Paragraph& paragraph) {
       MakeText(paragraph, replaced);
       WriteBody(paragraph);
-    }
+    });
     if (replaced > 0) replaced_.push_back({slide.number, replaced});
   }
 }

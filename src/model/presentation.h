@@ -6,6 +6,8 @@
 #define FOILSMITH_MODEL_PRESENTATION_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,18 +36,51 @@ struct Format {
 // character like any other; a tab run is a tab that stands between two
 // text runs of its format (either may be empty) and joins them, as a raw
 // tab byte does inside an outline's clause.
+// A field is a placeholder for what the presentation program fills in
+// when it shows the slide: the slide's number is one (its text is what
+// the field showed when the deck was saved); other fields are kept as
+// the text they showed.
 struct Run {
-  enum class Kind : unsigned char { kText, kLineBreak, kTab };
+  enum class Kind : unsigned char { kText, kLineBreak, kTab, kSlideNumber };
   Kind kind = Kind::kText;
   Format format;
-  std::string text;  // UTF-8, for kText only
+  std::string text;  // UTF-8, for kText (and what a kSlideNumber showed)
+  // Where a run that is a link leads: a URL as the deck gives it, or
+  // another slide of the same deck by its number (hidden ones counted).
+  // The text is the link's; the target is data, never markup.
+  std::string link;
+  int link_slide = 0;  // 0: no slide
+};
+
+// How a paragraph is marked: a bullet, a number, or nothing at all.
+struct ListMark {
+  enum class Kind : unsigned char { kBullet, kNone, kNumber };
+  enum class Numbering : unsigned char {
+    kArabic, kLowerAlpha, kUpperAlpha, kLowerRoman, kUpperRoman
+  };
+  // What stands around the number: "1.", "1)", "(1)" or "1".
+  enum class Punctuation : unsigned char { kPeriod, kParenRight, kParens, kPlain };
+
+  Kind kind = Kind::kBullet;
+  Numbering numbering = Numbering::kArabic;
+  Punctuation punctuation = Punctuation::kPeriod;
+  int start = 1;  // the number of the list's first item
+
+  bool operator==(const ListMark& o) const {
+    return kind == o.kind && numbering == o.numbering && punctuation == o.punctuation &&
+           start == o.start;
+  }
+  bool operator!=(const ListMark& o) const { return !(*this == o); }
 };
 
 // A paragraph at an outline level. Level 1 is the outermost list under a
 // title, 2 the list inside it, and so on, as deep as the input has it;
 // the writer decides how deep a list can go.
+// Consecutive numbered paragraphs of one level and numbering are one
+// list, counted from the first one's start.
 struct Paragraph {
   int level = 1;
+  ListMark mark;
   std::vector<Run> runs;
 
   bool empty() const { return runs.empty(); }
@@ -69,8 +104,11 @@ struct Paragraph {
   // Empties the paragraph and keeps its room.
   void Clear() {
     level = 1;
+    mark = ListMark();
     for (Run& run : runs) {
       run.text.clear();
+      run.link.clear();
+      run.link_slide = 0;
       spare_runs_.push_back(std::move(run));
     }
     runs.clear();
@@ -80,16 +118,92 @@ struct Paragraph {
   std::vector<Run> spare_runs_;  // emptied runs, their room kept
 };
 
-// One visible slide. (Next: notes, tables, pictures, math.)
+// One cell of a table. A cell that spans several grid columns or rows
+// stands at its top left; the cells it covers are kept, marked `covered`,
+// so that every row has one cell per grid column.
+struct Cell {
+  std::vector<Paragraph> paragraphs;
+  int column_span = 1;
+  int row_span = 1;
+  bool covered = false;
+};
+
+// A table: the widths of its grid columns (in any one unit: only their
+// proportions count) and its rows of cells.
+struct Table {
+  std::vector<int64_t> column_widths;
+  std::vector<std::vector<Cell>> rows;
+  bool header_row = false;  // the first row is marked as the table's header
+};
+
+// What one shape of a slide holds: paragraphs of text, or a table.
+struct Block {
+  enum class Kind : unsigned char { kText, kTable };
+  Kind kind = Kind::kText;
+  std::vector<Paragraph> paragraphs;  // kText
+  Table table;                        // kTable
+};
+
+// Shapes that stand one above the other, in reading order, taking
+// `share` of the slide's width beside others.
+struct Column {
+  double share = 1.0;
+  std::vector<Block> blocks;
+};
+
+// A band across the slide: one column, or several side by side (left to
+// right) when shapes stand beside each other.
+struct Band {
+  std::vector<Column> columns;
+};
+
+// One visible slide: its title, its content top to bottom, the speaker's
+// notes, and the name of the section it opens.
 struct Slide {
   int number = 0;   // position in the presentation, hidden slides counted
   Paragraph title;  // several title paragraphs joined by line breaks
-  std::vector<Paragraph> body;
+  std::vector<Band> bands;
+  std::vector<Paragraph> notes;
+  std::optional<std::string> section;  // the named section that begins here
+
+  // A slide holding `body` as one column of text (its paragraphs in
+  // reading order), as an outline gives it.
+  void SetBody(std::vector<Paragraph> body) {
+    bands.clear();
+    if (body.empty()) return;
+    Block block;
+    block.paragraphs = std::move(body);
+    bands.emplace_back();
+    bands.back().columns.emplace_back();
+    bands.back().columns.back().blocks.push_back(std::move(block));
+  }
 };
+
+// Calls `f` with every paragraph of the slide's content (not its title or
+// notes) in reading order: bands top to bottom, columns left to right,
+// table cells row by row.
+template <typename F>
+void ForEachParagraph(const Slide& slide, F&& f) {
+  for (const Band& band : slide.bands) {
+    for (const Column& column : band.columns) {
+      for (const Block& block : column.blocks) {
+        for (const Paragraph& p : block.paragraphs) f(p);
+        for (const auto& row : block.table.rows) {
+          for (const Cell& cell : row) {
+            for (const Paragraph& p : cell.paragraphs) f(p);
+          }
+        }
+      }
+    }
+  }
+}
 
 // The visible slides of a presentation, in presentation order.
 struct Presentation {
   std::vector<Slide> slides;
+  // Whether the presentation names its sections: then a slide opens a
+  // section where its `section` says so, and only there.
+  bool named_sections = false;
 };
 
 // Where a reader that streams (the RTF outline, one paragraph at a time)

@@ -14,10 +14,27 @@ bool IsVisible(std::string_view text) {
 
 }  // namespace
 
+// A slide-number field shows a number, whatever text it was saved with.
+bool ParagraphText::Shows(const Piece& piece) {
+  return piece.kind == model::Run::Kind::kSlideNumber ||
+         (piece.kind == model::Run::Kind::kText && IsVisible(piece.text));
+}
+
 void ParagraphText::Add(std::string_view text, const RunFormat& format) {
+  AddLink(text, format, {}, 0);
+}
+
+void ParagraphText::AddLink(std::string_view text, const RunFormat& format, std::string_view url,
+                            int slide) {
   if (text.empty()) return;
-  if (pieces_.empty() || pieces_.back().line_break || pieces_.back().format != format) {
-    pieces_.push_back(Piece{format, false, std::string()});
+  if (pieces_.empty() || pieces_.back().kind != model::Run::Kind::kText ||
+      pieces_.back().format != format || pieces_.back().link != url ||
+      pieces_.back().link_slide != slide) {
+    Piece piece;
+    piece.format = format;
+    piece.link = std::string(url);
+    piece.link_slide = slide;
+    pieces_.push_back(std::move(piece));
   }
   std::string& to = pieces_.back().text;
   const size_t start = to.size();
@@ -28,8 +45,22 @@ void ParagraphText::Add(std::string_view text, const RunFormat& format) {
   size_ += text.size();
 }
 
+void ParagraphText::AddSlideNumber(std::string_view text, const RunFormat& format) {
+  Piece piece;
+  piece.format = format;
+  piece.kind = model::Run::Kind::kSlideNumber;
+  piece.text = std::string(text);
+  for (char& c : piece.text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  size_ += piece.text.size() + 1;
+  pieces_.push_back(std::move(piece));
+}
+
 void ParagraphText::LineBreak() {
-  pieces_.push_back(Piece{RunFormat(), true, std::string()});
+  Piece piece;
+  piece.kind = model::Run::Kind::kLineBreak;
+  pieces_.push_back(std::move(piece));
   ++size_;
 }
 
@@ -37,17 +68,19 @@ void ParagraphText::AppendParagraph(const ParagraphText& other) {
   if (!other.Visible()) return;
   if (Visible()) LineBreak();
   for (const Piece& piece : other.pieces_) {
-    if (piece.line_break) {
+    if (piece.line_break()) {
       LineBreak();
+    } else if (piece.kind == model::Run::Kind::kSlideNumber) {
+      AddSlideNumber(piece.text, piece.format);
     } else {
-      Add(piece.text, piece.format);
+      AddLink(piece.text, piece.format, piece.link, piece.link_slide);
     }
   }
 }
 
 bool ParagraphText::Visible() const {
   for (const Piece& piece : pieces_) {
-    if (!piece.line_break && IsVisible(piece.text)) return true;
+    if (Shows(piece)) return true;
   }
   return false;
 }
@@ -55,23 +88,19 @@ bool ParagraphText::Visible() const {
 void ParagraphText::ToParagraph(model::Paragraph& out) const {
   // The stretch from the first visible piece to the last one.
   size_t first = 0;
-  while (first < pieces_.size() &&
-         (pieces_[first].line_break || !IsVisible(pieces_[first].text))) {
-    ++first;
-  }
+  while (first < pieces_.size() && !Shows(pieces_[first])) ++first;
   size_t last = pieces_.size();
-  while (last > first && (pieces_[last - 1].line_break || !IsVisible(pieces_[last - 1].text))) {
-    --last;
-  }
+  while (last > first && !Shows(pieces_[last - 1])) --last;
   out.runs.clear();
   for (size_t i = first; i < last; ++i) {
     const Piece& piece = pieces_[i];
     model::Run run;
-    if (piece.line_break) {
-      run.kind = model::Run::Kind::kLineBreak;
-    } else {
+    run.kind = piece.kind;
+    if (!piece.line_break()) {
       run.format = piece.format;
       run.text = piece.text;
+      run.link = piece.link;
+      run.link_slide = piece.link_slide;
     }
     out.runs.push_back(std::move(run));
   }

@@ -27,6 +27,14 @@ class ParagraphText {
   // return in it is a blank.
   void Add(std::string_view text, const RunFormat& format);
 
+  // Adds text that is a link to `url` or to slide `slide` (0: none): a
+  // run of its own, joined to the run before it only when that leads to
+  // the same place.
+  void AddLink(std::string_view text, const RunFormat& format, std::string_view url, int slide);
+
+  // Adds a slide-number field that showed `text`.
+  void AddSlideNumber(std::string_view text, const RunFormat& format);
+
   // Adds a line break.
   void LineBreak();
 
@@ -54,9 +62,14 @@ class ParagraphText {
  private:
   struct Piece {
     RunFormat format;
-    bool line_break = false;
+    model::Run::Kind kind = model::Run::Kind::kText;
     std::string text;
+    std::string link;
+    int link_slide = 0;
+    bool line_break() const { return kind == model::Run::Kind::kLineBreak; }
   };
+  static bool Shows(const Piece& piece);
+
   std::vector<Piece> pieces_;
   size_t size_ = 0;
 };
