@@ -2,7 +2,8 @@
 # Measures with deck_text_coverage.py how much of each real deck's text
 # reaches its typeset PDF: converts every deck in the folder (the damaged
 # poi-clusterfuzz-* ones left out), typesets it with pdflatex, reads it
-# back with pdftotext and prints one line per deck and a line for all of
+# back with pdftotext (the notes shown on pages of their own, as Beamer's
+# "show notes" sets them) and prints one line per deck and a line for all of
 # them together, the share of each kind's counted characters found.
 #
 # Usage: deck_text_coverage_all.sh FOILSMITH_BINARY DECKS_FOLDER [--min PERCENT]
@@ -36,6 +37,8 @@ for deck in "$folder"/*.pptx "$folder"/*.odp; do
     status=1
     continue
   fi
+  # The notes are measured too: shown on pages of their own.
+  sed -i 's/^\\begin{document}$/\\setbeameroption{show notes}\n&/' "$dir/deck.tex"
   (cd "$dir" && timeout 300 pdflatex -interaction=nonstopmode -no-shell-escape deck.tex \
     </dev/null >/dev/null 2>&1) || true
   if [ ! -s "$dir/deck.pdf" ] || grep -q '^! ' "$dir/deck.log"; then
