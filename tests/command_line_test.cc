@@ -94,6 +94,22 @@ TEST(ParseOptionsTest, TitleDataAsTyped) {
   EXPECT_EQ(o.files, std::vector<std::string>{"f.rtf"});
 }
 
+// The slide shape as a user writes it or as Beamer names it; handout.
+TEST(ParseOptionsTest, AspectAndHandout) {
+  const std::pair<const char*, int> cases[] = {
+      {"16:9", 169}, {"16:10", 1610}, {"14:9", 149}, {"3:2", 32}, {"1.41:1", 141},
+      {"4:3", 43},   {"5:4", 54},     {"169", 169},  {"43", 43},
+  };
+  for (const auto& [spelled, option] : cases) {
+    const Options o = Parse({std::string("--aspect=") + spelled, "f.pptx"});
+    EXPECT_EQ(o.action, Options::Action::kConvert) << spelled << ": " << o.error;
+    EXPECT_EQ(o.aspect_ratio, option) << spelled;
+    EXPECT_FALSE(o.handout);
+  }
+  EXPECT_EQ(Parse({"f.rtf"}).aspect_ratio, std::nullopt);
+  EXPECT_TRUE(Parse({"--handout", "f.rtf"}).handout);
+}
+
 TEST(ParseOptionsTest, HelpAndVersionNeedNoFile) {
   const std::pair<std::vector<std::string>, Options::Action> cases[] = {
       {{"--help"}, Options::Action::kHelp},
@@ -120,6 +136,12 @@ TEST(ParseOptionsTest, UsageErrors) {
       {{"a.rtf", "--date"}, "option '--date' needs a value"},
       {{"--quiet=yes", "a.rtf"}, "option '--quiet' takes no value"},
       {{"--help=me"}, "option '--help' takes no value"},
+      {{"--handout=yes", "a.rtf"}, "option '--handout' takes no value"},
+      {{"a.rtf", "--aspect"}, "option '--aspect' needs a value"},
+      {{"--aspect=16/9", "a.rtf"},
+       "option '--aspect' takes one of 16:9, 16:10, 14:9, 3:2, 1.41:1, 4:3, 5:4, not '16/9'"},
+      {{"--aspect=", "a.rtf"},
+       "option '--aspect' takes one of 16:9, 16:10, 14:9, 3:2, 1.41:1, 4:3, 5:4, not ''"},
       {{"-o", "x.tex", "a.rtf", "b.rtf"},
        "option '-o' names the output of a single FILE, but 2 are given"},
       {{"-o", "", "a.rtf"}, "option '-o' needs a file name"},
@@ -357,6 +379,30 @@ TEST(CommandLineTest, OneTitleOptionLeavesTheOtherPlaceholders) {
   EXPECT_EQ(ReadFile(dir / "talkB.tex"), expected);
 }
 
+// The class options go on the first line; an outline is 4:3 unless told,
+// and 4:3 is Beamer's own shape, written without an option.
+TEST(CommandLineTest, AspectAndHandoutOnTheClassLine) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{}, "\\documentclass{beamer} %Converted by Foilsmith\n"},
+      {{"--aspect=4:3"}, "\\documentclass{beamer} %Converted by Foilsmith\n"},
+      {{"--aspect=16:9"}, "\\documentclass[aspectratio=169]{beamer} %Converted by Foilsmith\n"},
+      {{"--handout"}, "\\documentclass[handout]{beamer} %Converted by Foilsmith\n"},
+      {{"--handout", "--aspect=16:10"},
+       "\\documentclass[handout,aspectratio=1610]{beamer} %Converted by Foilsmith\n"},
+  };
+  for (const auto& [options, first_line] : cases) {
+    TempDir dir;
+    WriteFile(dir / "talk.rtf", kOutline);
+    std::vector<std::string> args = {"-q"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(dir / "talk.rtf");
+    EXPECT_EQ(RunWith(args).status, 0);
+    std::string expected = std::string(kPreamble) + kBody;
+    expected.replace(0, expected.find('\n') + 1, first_line);
+    EXPECT_EQ(ReadFile(dir / "talkB.tex"), expected) << ::testing::PrintToString(options);
+  }
+}
+
 TEST(CommandLineTest, UsageErrorsConvertNothing) {
   TempDir dir;
   WriteFile(dir / "a.rtf", kOutline);
@@ -414,8 +460,8 @@ TEST(CommandLineTest, HelpAndManualPageAgree) {
       << "the page's header names another version than --version";
   EXPECT_EQ(usage, "foilsmith\nfoilsmith [OPTION]... FILE...\n");
 
-  for (const char* option : {"output", "quiet", "title", "author", "institute", "date", "help",
-                             "version"}) {
+  for (const char* option : {"output", "quiet", "title", "author", "institute", "date", "aspect",
+                             "handout", "help", "version"}) {
     EXPECT_NE(std::string(HelpText()).find(std::string("--") + option), std::string::npos)
         << option;
     EXPECT_NE(man.find(std::string("\\-\\-") + option), std::string::npos) << option;

@@ -9,6 +9,7 @@
 #   option: ARG   an argument for the command line (the fixture's name
 #                 follows them); without any, the dialogue converts it
 #   page1: TEXT   text the title page must show
+#   shape: W:H    the pages' shape, within 1%
 #   absent: TEXT  text the slides must not show
 #   # ...         a comment
 # A fixture must convert to exactly as many frames as it has titles,
@@ -61,6 +62,7 @@ texts=()
 options=()
 page1=()
 pages_expected=
+shape=
 absent=()
 while IFS= read -r line; do
   case $line in
@@ -69,6 +71,7 @@ while IFS= read -r line; do
     'title: '*) titles+=("${line#title: }") ;;
     'text: '*) texts+=("${line#text: }") ;;
     'pages: '*) pages_expected=${line#pages: } ;;
+    'shape: '*) shape=${line#shape: } ;;
     'option: '*) options+=("${line#option: }") ;;
     'page1: '*) page1+=("${line#page1: }") ;;
     'absent: '*) absent+=("${line#absent: }") ;;
@@ -151,4 +154,12 @@ pages=$(pdfinfo "$tex.pdf" | awk '$1 == "Pages:" { print $2 }')
 ((pages >= frames + 2)) || fail "$pages pages for $frames frames plus title and outline"
 [ -z "$pages_expected" ] || ((pages == pages_expected)) ||
   fail "$pages pages; expected $pages_expected"
+if [ -n "$shape" ]; then
+  size=$(pdfinfo "$tex.pdf" | awk '$1 == "Page" && $2 == "size:" { print $3, $5 }')
+  awk -v size="$size" -v shape="$shape" 'BEGIN {
+    split(size, s, " "); split(shape, r, ":");
+    off = (s[1] / s[2]) / (r[1] / r[2]) - 1;
+    exit (off < -0.01 || off > 0.01) }' ||
+    fail "pages of $size pt, not of the shape $shape"
+fi
 echo "PASS ($name): $frames frames on $pages pages"

@@ -42,6 +42,30 @@ Written WriteDeck(const std::vector<Paragraph>& paragraphs) {
   return {all.substr(std::min(all.size(), std::string(kPreamble).size())), console.str()};
 }
 
+// A presentation's slide size as Beamer's shape: the nearest within 3%,
+// else Beamer's own 4:3.
+TEST(WriterTest, AspectRatioOfTheSlides) {
+  const struct {
+    int64_t width, height;
+    int option;
+  } cases[] = {
+      {12192000, 6858000, 169},   // 13.333 x 7.5 in, today's default
+      {9144000, 6858000, 43},     // 10 x 7.5 in
+      {9144000, 5143500, 169},    // 10 x 5.625 in
+      {9144000, 5715000, 1610},   // 10 x 6.25 in
+      {28000, 15750, 169},        // 28 x 15.75 cm, in 1/1000 cm
+      {29700, 21000, 141},        // A4 landscape
+      {6858000, 5486400, 54},
+      {10287000, 6858000, 32},
+      {6858000, 9144000, 43},     // portrait: none near
+      {0, 6858000, 43},           // no size given
+      {9144000, 0, 43},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AspectRatioOf(c.width, c.height), c.option) << c.width << " x " << c.height;
+  }
+}
+
 TEST(WriterTest, PreambleAloneWhenNothingIsWritten) {
   std::ostringstream doc;
   WriteHeader(doc);
@@ -270,10 +294,10 @@ TEST(WriterTest, TextIsNeverReadAsAnItemArgumentOrALigature) {
             std::string::npos);
 
   std::ostringstream doc;
-  TitleData title_data;
-  title_data.title = "[1] Ton!``x''";
-  title_data.author = "Why?`no'";
-  WriteHeader(doc, title_data);
+  DocumentSettings settings;
+  settings.title = "[1] Ton!``x''";
+  settings.author = "Why?`no'";
+  WriteHeader(doc, settings);
   EXPECT_NE(doc.str().find("\\title[]{[1] Ton!{}``x''}\n\\author{Why?{}`no'}\n"),
             std::string::npos);
 }

@@ -12,12 +12,18 @@
 namespace foilsmith {
 namespace {
 
-// The title data typed on the command line. A character without a LaTeX
-// form will be written as "?", and is reported.
-TitleData LatexTitleData(const Options& options, std::ostream& err) {
-  const TitleData typed{options.title, options.author, options.institute, options.date};
+// The document's settings from the command line. A character of the
+// title data without a LaTeX form will be written as "?", and is reported.
+DocumentSettings LatexSettings(const Options& options, std::ostream& err) {
+  DocumentSettings typed;
+  typed.title = options.title;
+  typed.author = options.author;
+  typed.institute = options.institute;
+  typed.date = options.date;
+  typed.aspect_ratio = options.aspect_ratio;
+  typed.handout = options.handout;
   size_t replaced[4];
-  const TitleData latex = TitleDataFromText(typed, replaced);
+  const DocumentSettings latex = SettingsFromText(typed, replaced);
   const char* names[] = {"--title", "--author", "--institute", "--date"};
   for (size_t i = 0; i < std::size(names); ++i) {
     if (replaced[i] > 0) {
@@ -112,7 +118,7 @@ int ConvertFiles(const Options& options, const StandardStreams& io) {
   std::ostream null_console(nullptr);
   std::ostream& console = options.quiet ? null_console : document_to_out ? io.err : io.out;
   const bool live_console = document_to_out ? io.err_is_terminal : io.out_is_terminal;
-  const TitleData title_data = LatexTitleData(options, io.err);
+  const DocumentSettings settings = LatexSettings(options, io.err);
   bool reads_in = false;
   for (const std::string& file : options.files) reads_in |= file == "-";
   if (io.in_is_process_input && reads_in) UseBinaryStandardInput();
@@ -129,7 +135,7 @@ int ConvertFiles(const Options& options, const StandardStreams& io) {
       status = 1;
       continue;
     }
-    const FileResult result = ConvertFile(job, console, live_console, title_data);
+    const FileResult result = ConvertFile(job, console, live_console, settings);
     if (result.status.ok()) written.Add(job);
     if (!Report(job, result, console, io.err)) status = 1;
   }

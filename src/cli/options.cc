@@ -2,7 +2,10 @@
 
 #include <getopt.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #ifndef FOILSMITH_VERSION
 #define FOILSMITH_VERSION "unknown"
@@ -17,6 +20,8 @@ enum : int {
   kAuthor,
   kInstitute,
   kDate,
+  kAspect,
+  kHandout,
   kVersion,
 };
 
@@ -29,6 +34,8 @@ constexpr option kLongOptions[] = {
     {"author", required_argument, nullptr, kAuthor},
     {"institute", required_argument, nullptr, kInstitute},
     {"date", required_argument, nullptr, kDate},
+    {"aspect", required_argument, nullptr, kAspect},
+    {"handout", no_argument, nullptr, kHandout},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -55,6 +62,10 @@ constexpr char kHelp[] =
     "      --author=TEXT    the author, instead of AUTHOR\n"
     "      --institute=TEXT the institute, instead of INSTITUTION\n"
     "      --date=TEXT      the date, instead of the day of typesetting\n"
+    "      --aspect=RATIO   the slides' shape: 16:9, 16:10, 14:9, 3:2, 1.41:1, 4:3\n"
+    "                         or 5:4; by default a presentation's own, and\n"
+    "                         4:3 for an outline\n"
+    "      --handout        one page per frame, everything on it shown at once\n"
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
@@ -74,6 +85,20 @@ constexpr char kHelp[] =
     "  1  a file could not be opened, read or written, or a presentation could\n"
     "     not be read (the others are still converted)\n"
     "  2  the command line is wrong; nothing was converted\n";
+
+// Beamer's aspectratio option for a shape as the user writes it ("16:9")
+// or as Beamer does ("169").
+std::optional<int> AspectRatioNamed(std::string_view name) {
+  constexpr std::pair<std::string_view, int> kNames[] = {
+      {"16:9", 169}, {"16:10", 1610}, {"14:9", 149}, {"3:2", 32}, {"1.41:1", 141},
+      {"4:3", 43},   {"5:4", 54},     {"169", 169},  {"1610", 1610}, {"149", 149},
+      {"32", 32},    {"141", 141},    {"43", 43},    {"54", 54},
+  };
+  for (const auto& [spelled, option] : kNames) {
+    if (name == spelled) return option;
+  }
+  return std::nullopt;
+}
 
 Options UsageError(std::string what) {
   Options o;
@@ -138,6 +163,18 @@ Options ParseOptions(int argc, char* argv[]) {
         break;
       case kDate:
         o.date = optarg;
+        break;
+      case kAspect: {
+        const std::optional<int> aspect = AspectRatioNamed(optarg);
+        if (!aspect) {
+          return UsageError("option '--aspect' takes one of 16:9, 16:10, 14:9, 3:2, 1.41:1, "
+                            "4:3, 5:4, not '" + std::string(optarg) + "'");
+        }
+        o.aspect_ratio = aspect;
+        break;
+      }
+      case kHandout:
+        o.handout = true;
         break;
       case 'h':
         if (o.action == Options::Action::kConvert) o.action = Options::Action::kHelp;

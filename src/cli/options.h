@@ -29,6 +29,11 @@ struct Options {
   std::optional<std::string> author;
   std::optional<std::string> institute;
   std::optional<std::string> date;
+
+  // The document class's options: the slides' shape as Beamer's
+  // aspectratio (unset: the presentation's own), and handout mode.
+  std::optional<int> aspect_ratio;
+  bool handout = false;
 };
 
 // Parses the arguments after the program name with getopt_long. Options

@@ -73,10 +73,15 @@ bool ConversionInput::ReadDeck(DeckError& error) {
 }
 
 Converted ConversionInput::Convert(std::ostream& Outfile, std::ostream& Console,
-                                   bool live_console, const TitleData& title_data) {
-  if (!deck_) return foilsmith::Convert(*stream_, Outfile, Console, live_console, title_data);
+                                   bool live_console, const DocumentSettings& settings) {
+  if (!deck_) return foilsmith::Convert(*stream_, Outfile, Console, live_console, settings);
   BeamerWriter writer(BeamerOutput{Outfile, Console, live_console});
-  writer.WriteHeader(title_data);
+  // The slides keep the deck's shape unless the user chose one.
+  DocumentSettings deck_settings = settings;
+  if (!deck_settings.aspect_ratio) {
+    deck_settings.aspect_ratio = AspectRatioOf(deck_->slide_width, deck_->slide_height);
+  }
+  writer.WriteHeader(deck_settings);
   writer.WritePresentation(*deck_);
   writer.WriteTrailer();
   notes_ = writer.ReplacementReport();

@@ -39,7 +39,7 @@ class ConversionInput {
   // Writes the document: the deck read, or the outline converted as it is
   // read. Returns how it ended and the number of frames.
   Converted Convert(std::ostream& Outfile, std::ostream& Console, bool live_console,
-                    const TitleData& title_data);
+                    const DocumentSettings& settings);
 
   // Whether reading the input failed.
   bool read_failed() const;

@@ -84,8 +84,8 @@ void OpenOutput(const FileJob& job, Output& output) {
 // kTooLong, the limit named in its detail, for an outline with a line or
 // paragraph, or a paragraph's LaTeX, beyond its limit.
 Status WriteDocument(ConversionInput& input, std::ostream& out, std::ostream& console,
-                     bool live_console, const TitleData& title_data, int& frames) {
-  const Converted converted = input.Convert(out, console, live_console, title_data);
+                     bool live_console, const DocumentSettings& settings, int& frames) {
+  const Converted converted = input.Convert(out, console, live_console, settings);
   frames = converted.frames;
   return converted.status;
 }
@@ -104,9 +104,9 @@ Status FinishOutput(const FileJob& job, Output& output) {
 }  // namespace
 
 Converted Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console,
-                  bool live_console, const TitleData& title_data) {
+                  bool live_console, const DocumentSettings& settings) {
   BeamerWriter writer(BeamerOutput{Outfile, Console, live_console});
-  writer.WriteHeader(title_data);
+  writer.WriteHeader(settings);
   Converted converted;
   converted.status = ScanParagraphs(Infile, writer);
   if (converted.status.ok()) writer.WriteTrailer();
@@ -114,8 +114,8 @@ Converted Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Con
   return converted;
 }
 
-TitleData TitleDataFromText(const TitleData& typed, size_t (&replaced)[4]) {
-  TitleData latex;
+DocumentSettings SettingsFromText(const DocumentSettings& typed, size_t (&replaced)[4]) {
+  DocumentSettings latex = typed;
   const std::pair<const std::optional<std::string>*, std::optional<std::string>*> fields[] = {
       {&typed.title, &latex.title},
       {&typed.author, &latex.author},
@@ -133,7 +133,7 @@ TitleData TitleDataFromText(const TitleData& typed, size_t (&replaced)[4]) {
 }
 
 FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_console,
-                       const TitleData& title_data) {
+                       const DocumentSettings& settings) {
   FileResult result;
   InputFile input_file;
   std::istream opened_input(&input_file);
@@ -151,7 +151,7 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
 
   Output output;
   OpenOutput(job, output);
-  result.status = WriteDocument(input, *output.stream, console, live_console, title_data,
+  result.status = WriteDocument(input, *output.stream, console, live_console, settings,
                                 result.frames);
   if (result.status.ok()) result.status = ReadStatus(job, input, in);
   if (!result.status.ok()) {

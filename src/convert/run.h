@@ -22,18 +22,18 @@ struct Converted {
 };
 
 // Converts the outline on `Infile` into a Beamer document on `Outfile`:
-// preamble (with `title_data`), paragraphs, trailer. Progress lines go to
+// preamble (with `settings`), paragraphs, trailer. Progress lines go to
 // `Console`, flushed one by one when `live_console` is set. An outline
 // with a line or paragraph beyond the scanner's limit ends with kTooLong
 // and without the trailer.
 Converted Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console,
-                  bool live_console = true, const TitleData& title_data = {});
+                  bool live_console = true, const DocumentSettings& settings = {});
 
 // The title data as typed on the command line (plain text, in the same
 // fields), for the writer, which writes it as text. A character without a
 // LaTeX form will be written as "?"; `replaced` counts them per field:
 // title, author, institute, date.
-TitleData TitleDataFromText(const TitleData& typed, size_t (&replaced)[4]);
+DocumentSettings SettingsFromText(const DocumentSettings& typed, size_t (&replaced)[4]);
 
 // One input and the place its document goes.
 struct FileJob {
@@ -73,7 +73,7 @@ struct FileResult {
 // that cannot be read ends with kBadDeck. Prints no summary and no failure
 // message.
 FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_console,
-                       const TitleData& title_data = {});
+                       const DocumentSettings& settings = {});
 
 }  // namespace foilsmith
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
@@ -18,8 +19,10 @@ namespace {
 // The document's fixed opening: class, theme, list abbreviations, title
 // data, title and outline frames, and an outline frame at the start of
 // every section. The title data lies between the two halves.
+// The first line's class options come between its two halves.
+constexpr std::string_view kClassHead = "\\documentclass";
+constexpr std::string_view kClassTail = "{beamer} %Converted by Foilsmith\n";
 constexpr std::string_view kPreambleHead =
-    "\\documentclass{beamer} %Converted by Foilsmith\n"
     "\\usepackage{dcolumn}\n"
     "\\newcolumntype{.}{D{.}{.}{-1}}\n"
     "\\newcolumntype{d}[1]{D{.}{.}{#1}}\n"
@@ -167,10 +170,18 @@ std::string_view GuardText(std::string_view text, bool item, std::string& guarde
 
 }  // namespace
 
-void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
-  const std::optional<std::string>* texts[] = {&title_data.title, &title_data.author,
-                                               &title_data.institute, &title_data.date};
-  Outfile << kPreambleHead;
+void WriteHeader(std::ostream& Outfile, const DocumentSettings& settings) {
+  const std::optional<std::string>* texts[] = {&settings.title, &settings.author,
+                                               &settings.institute, &settings.date};
+  Outfile << kClassHead;
+  const int aspect = settings.aspect_ratio.value_or(43);
+  if (settings.handout || aspect != 43) {
+    Outfile << '[';
+    if (settings.handout) Outfile << "handout" << (aspect != 43 ? "," : "");
+    if (aspect != 43) Outfile << "aspectratio=" << aspect;
+    Outfile << ']';
+  }
+  Outfile << kClassTail << kPreambleHead;
   for (size_t i = 0; i < std::size(kTitleLines); ++i) {
     const auto& [command, placeholder] = kTitleLines[i];
     Outfile << command << '{';
@@ -184,6 +195,27 @@ void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
     Outfile << "}\n";
   }
   Outfile << kPreambleTail;
+}
+
+int AspectRatioOf(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return 43;
+  // Beamer's shapes, wide to narrow.
+  constexpr struct {
+    int option;
+    double ratio;
+  } kShapes[] = {{169, 16.0 / 9}, {1610, 16.0 / 10}, {149, 14.0 / 9}, {32, 3.0 / 2},
+                 {141, 1.41}, {43, 4.0 / 3}, {54, 5.0 / 4}};
+  const double ratio = static_cast<double>(width) / static_cast<double>(height);
+  int best = 43;
+  double nearest = 0.03;
+  for (const auto& shape : kShapes) {
+    const double off = std::abs(ratio / shape.ratio - 1);
+    if (off <= nearest) {
+      nearest = off;
+      best = shape.option;
+    }
+  }
+  return best;
 }
 
 void newframe(ConversionState& st, const BeamerOutput& out,
@@ -263,8 +295,8 @@ void WriteTrailer(const ConversionState& st, std::ostream& Outfile) {
   Outfile.flush();
 }
 
-void BeamerWriter::WriteHeader(const TitleData& title_data) {
-  foilsmith::WriteHeader(out_.Outfile, title_data);
+void BeamerWriter::WriteHeader(const DocumentSettings& settings) {
+  foilsmith::WriteHeader(out_.Outfile, settings);
 }
 
 bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced) {

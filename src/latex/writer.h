@@ -9,6 +9,7 @@
 #define FOILSMITH_LATEX_WRITER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -26,18 +27,29 @@ namespace foilsmith {
 constexpr size_t kMaxParagraphLatexBytes = size_t{256} << 20;
 constexpr char kLatexTooLongReason[] = "a paragraph's LaTeX would be longer than 256 MiB";
 
-// The deck's title data as the user typed it: plain UTF-8 text, written
-// so that every character prints as itself. An unset field keeps the
-// preamble's placeholder ("TITLE", "AUTHOR", "INSTITUTION", "\today").
-struct TitleData {
+// What the user chose for the document as a whole.
+// - The title data as typed: plain UTF-8 text, written so that every
+//   character prints as itself. An unset field keeps the preamble's
+//   placeholder ("TITLE", "AUTHOR", "INSTITUTION", "\today").
+// - The slide shape, as Beamer's aspectratio option names it (169 for
+//   16:9, 1610, 149, 141, 54, 32; 43 is Beamer's own shape); unset takes
+//   the shape of the presentation read, and 4:3 for an outline.
+// - Handout: every frame one page with all of it shown.
+struct DocumentSettings {
   std::optional<std::string> title;
   std::optional<std::string> author;
   std::optional<std::string> institute;
   std::optional<std::string> date;
+  std::optional<int> aspect_ratio;
+  bool handout = false;
 };
 
+// Beamer's aspectratio for a slide `width` by `height` (in any one unit):
+// the nearest of its shapes within 3%, or 43 (its default) for none.
+int AspectRatioOf(int64_t width, int64_t height);
+
 // Writes the 38-line preamble with the title data. Does not flush.
-void WriteHeader(std::ostream& Outfile, const TitleData& title_data = {});
+void WriteHeader(std::ostream& Outfile, const DocumentSettings& settings = {});
 
 // Begins frame number ++frames with the title `text`: closes open lists and
 // the previous frame, starts a numbered section before frames 1, 11, 21...
@@ -68,7 +80,7 @@ class BeamerWriter : public model::OutlineSink {
       : out_(out), latex_limit_(latex_limit) {}
 
   // The preamble, as WriteHeader.
-  void WriteHeader(const TitleData& title_data = {});
+  void WriteHeader(const DocumentSettings& settings = {});
   // A title that comes out empty begins a frame only with kKeep.
   Status Title(const model::Paragraph& title, IfEmpty if_empty) override;
   // A paragraph that comes out empty is not written.

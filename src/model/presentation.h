@@ -204,6 +204,10 @@ struct Presentation {
   // Whether the presentation names its sections: then a slide opens a
   // section where its `section` says so, and only there.
   bool named_sections = false;
+  // The slides' size in the presentation's own unit (only the shape
+  // counts); 0 where it does not say.
+  int64_t slide_width = 0;
+  int64_t slide_height = 0;
 };
 
 // Where a reader that streams (the RTF outline, one paragraph at a time)
