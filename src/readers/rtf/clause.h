@@ -28,13 +28,25 @@ class RunList {
       : paragraph_(paragraph), used_(from), spare_(spare) {}
 
   // An empty run of `kind` in `format` after those added so far.
-  model::Run& Add(model::Run::Kind kind, const model::Format& format);
+  model::Run& Add(model::Run::Kind kind, const model::Format& format) {
+    if (used_ == paragraph_.runs.size()) Grow();
+    model::Run& run = paragraph_.runs[used_++];
+    run.kind = kind;
+    run.format = format;
+    run.text.clear();
+    run.link.clear();
+    run.link_slide = 0;
+    return run;
+  }
   size_t size() const { return used_; }
   // Takes back the runs added after the first `count`.
   void TakeBack(size_t count) { used_ = count; }
   void Finish();
 
  private:
+  // One run more at the end of the paragraph, a spare one if there is.
+  void Grow();
+
   model::Paragraph& paragraph_;
   size_t used_;
   std::vector<model::Run>* spare_;

@@ -147,23 +147,14 @@ void editclause(std::string_view clause, ClauseContext& context, model::Paragrap
   runs.Finish();
 }
 
-model::Run& RunList::Add(model::Run::Kind kind, const model::Format& format) {
+void RunList::Grow() {
   std::vector<model::Run>& runs = paragraph_.runs;
-  if (used_ == runs.size()) {
-    if (spare_ == nullptr || spare_->empty()) {
-      runs.emplace_back();
-    } else {
-      runs.push_back(std::move(spare_->back()));
-      spare_->pop_back();
-    }
+  if (spare_ == nullptr || spare_->empty()) {
+    runs.emplace_back();
+  } else {
+    runs.push_back(std::move(spare_->back()));
+    spare_->pop_back();
   }
-  model::Run& run = runs[used_++];
-  run.kind = kind;
-  run.format = format;
-  run.text.clear();
-  run.link.clear();
-  run.link_slide = 0;
-  return run;
 }
 
 void RunList::Finish() {

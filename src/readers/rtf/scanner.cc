@@ -226,7 +226,10 @@ class Paragraph {
     const size_t mark = FindMark(newpar_);
     if (mark == kNpos) return Status::Ok();
     ReadParagraphStyle();
-    newpar_.replace(mark, kMark.size(), "}");
+    // The mark is among the last five characters: at most one moves up.
+    newpar_[mark] = '}';
+    std::copy(newpar_.begin() + mark + kMark.size(), newpar_.end(), newpar_.begin() + mark + 1);
+    newpar_.resize(newpar_.size() - (kMark.size() - 1));
     return Read();
   }
 
