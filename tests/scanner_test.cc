@@ -107,6 +107,14 @@ TEST(ScannerTest, ParagraphLines) {
        "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\*\\bkmkstart a}{\\pntext\\f1 1.}\\par}\n}\n",
        {"1:T"}},
       {"... or to an empty title", "\\pard\\s1 {\\*\\bkmkstart a}\\par}\n}\n", {"1:"}},
+      {"nothing of a paragraph's runs reaches the next, with fewer or more runs",
+       "\\pard\\s1 {T\\par}\n"
+       "\\pard\\s2 {\\b\\f1 a\tb}{\\i\\sub c}{d}{e\\par}\n"
+       "\\pard\\s2 {f\\par}\n"
+       "\\pard\\s2 {\\f1 a\\field b}{c\\par}\n"
+       "\\pard\\s2 {\\b\\f1 g}{h}{\\i\\super k\\par}\n}\n",
+       {"1:T", "2:\\textbf{a\tb}\\textsubscript{\\emph{c}}de", "2:f", "2:c",
+        "2:\\textbf{g}h\\textsuperscript{\\emph{k}}"}},
       {"the closing line ends the scan",
        "\\pard\\s1 {T\\par}\n}\n\\pard\\s1 {After\\par}\n", {"1:T"}},
       {"more than 99 clauses are all kept",

@@ -263,12 +263,16 @@ size_t CharacterAppender::AppendStretch(std::string_view utf8, size_t room) {
     Write(first->kind == IndexEntry::kBlank, first->row->latex);
     return end;
   }
-  size_t at = out_.size();
+  const size_t at = out_.size();
   out_.resize(at + size);
+  // Written through a pointer of its own, which a store of a char cannot
+  // change, so that it is not read again for every byte.
+  char* const start = &out_[0];
+  char* write = start + at;
   for (size_t i = 0; i < end; i += length) {
     const IndexEntry& entry = *StretchEntry(utf8, i, length);
-    base_ = entry.kind == IndexEntry::kBlank ? kNoBase : at;
-    for (char c : entry.row->latex) out_[at++] = c;
+    base_ = entry.kind == IndexEntry::kBlank ? kNoBase : static_cast<size_t>(write - start);
+    for (char c : entry.row->latex) *write++ = c;
   }
   stacked_ = 0;
   return end;

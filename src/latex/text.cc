@@ -72,14 +72,18 @@ char32_t ReadUtf8(std::string_view text, size_t& i) {
 // The format wrappers, outermost first: a script encloses bold, bold
 // encloses italic. Text-mode commands all of them, so that a script can
 // hold italic, accents and anything else a text can.
-size_t OpenWrappers(std::string& out, const model::Format& format) {
-  if (format == model::Format()) return 0;  // most runs
+size_t OpenSomeWrappers(std::string& out, const model::Format& format) {
   size_t open = 0;
   if (format.script == model::Script::kSuper) out.append("\\textsuperscript{"), ++open;
   if (format.script == model::Script::kSub) out.append("\\textsubscript{"), ++open;
   if (format.bold) out.append("\\textbf{"), ++open;
   if (format.italic) out.append("\\emph{"), ++open;
   return open;
+}
+
+// Most runs have no format: they are told apart without a call.
+inline size_t OpenWrappers(std::string& out, const model::Format& format) {
+  return format == model::Format() ? 0 : OpenSomeWrappers(out, format);
 }
 
 // Characters that are markup in LaTeX: typed text is cut at them, so that
@@ -124,13 +128,17 @@ bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, s
         size += length;
       }
       if (size > limit - std::min(limit, out.size())) return false;
-      size_t at = out.size();
+      const size_t at = out.size();
       out.resize(at + size);
+      // Written through a pointer of its own, which a store of a char
+      // cannot change, so that it is not read again for every byte.
+      char* const start = &out[0];
+      char* write = start + at;
       size_t last = at;  // where the last character's LaTeX starts
       for (size_t k = i; k < stop; ++k) {
         const std::string_view latex = kAscii[static_cast<unsigned char>(text[k])];
-        last = at;
-        for (char c : latex) out[at++] = c;
+        last = static_cast<size_t>(write - start);
+        for (char c : latex) *write++ = c;
       }
       // An accent after the stretch sits on its last character, unless
       // that is a blank.

@@ -153,15 +153,18 @@ std::string_view GuardText(std::string_view text, bool item, std::string& guarde
     while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
     if (first < text.size() && text[first] == '<') group_before(first);
   }
-  // Most texts hold neither character: two library searches tell, far
-  // sooner than a loop could.
-  const size_t bracket = text.find('[');
-  const size_t quote = text.find('`');
-  for (size_t at = std::min(bracket, quote); at < text.size(); ++at) {
-    const bool guard =
-        text[at] == '[' ? OpensArgument(text, at, item)
-                        : text[at] == '`' && at > 0 && (text[at - 1] == '!' || text[at - 1] == '?');
-    if (guard) group_before(at);
+  // Most texts hold neither character, and the others few of them: library
+  // searches go from one to the next, far sooner than a loop could.
+  size_t bracket = text.find('[');
+  size_t quote = text.find('`');
+  while (bracket != std::string_view::npos || quote != std::string_view::npos) {
+    if (bracket < quote) {
+      if (OpensArgument(text, bracket, item)) group_before(bracket);
+      bracket = text.find('[', bracket + 1);
+    } else {
+      if (quote > 0 && (text[quote - 1] == '!' || text[quote - 1] == '?')) group_before(quote);
+      quote = text.find('`', quote + 1);
+    }
   }
   if (!copying) return text;
   guarded.append(text, run, std::string_view::npos);

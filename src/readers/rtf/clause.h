@@ -6,13 +6,51 @@
 #ifndef FOILSMITH_READERS_RTF_CLAUSE_H_
 #define FOILSMITH_READERS_RTF_CLAUSE_H_
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "model/presentation.h"
 #include "readers/rtf/codepages.h"
 #include "readers/rtf/fonttable.h"
 
 namespace foilsmith {
+
+// The runs a paragraph is read into. A run added takes the place of a
+// run the paragraph held before, from `from` on, and keeps its room, so
+// that reading paragraph after paragraph into one model paragraph moves
+// no run and allocates little; Finish() leaves the paragraph holding just
+// the runs added (and those before `from`). Runs it drops wait in `spare`,
+// when given, for a later paragraph that holds more.
+class RunList {
+ public:
+  RunList(model::Paragraph& paragraph, size_t from, std::vector<model::Run>* spare = nullptr)
+      : paragraph_(paragraph), used_(from), spare_(spare) {}
+
+  // An empty run of `kind` in `format` after those added so far.
+  model::Run& Add(model::Run::Kind kind, const model::Format& format) {
+    if (used_ == paragraph_.runs.size()) Grow();
+    model::Run& run = paragraph_.runs[used_++];
+    run.kind = kind;
+    run.format = format;
+    run.text.clear();
+    run.link.clear();
+    run.link_slide = 0;
+    return run;
+  }
+  size_t size() const { return used_; }
+  // Takes back the runs added after the first `count`.
+  void TakeBack(size_t count) { used_ = count; }
+  void Finish();
+
+ private:
+  // One run more at the end of the paragraph, a spare one if there is.
+  void Grow();
+
+  model::Paragraph& paragraph_;
+  size_t used_;
+  std::vector<model::Run>* spare_;
+};
 
 // What the clauses of one paragraph share: the outline's fonts, and what a
 // clause leaves for the clauses after it.
@@ -31,6 +69,7 @@ struct ClauseContext {
 // format (bold or italic by its first control word, a script by its
 // second), followed by a tab run and a text run of the same format for
 // each raw tab in it. `context` carries what one clause tells the next.
+void editclause(std::string_view clause, ClauseContext& context, RunList& runs);
 void editclause(std::string_view clause, ClauseContext& context, model::Paragraph& paragraph);
 
 // Appends the text of a clause, read in the character set `set`, to
@@ -44,6 +83,8 @@ void editclause(std::string_view clause, ClauseContext& context, model::Paragrap
 // dropped, and so is a "\'" without two hexadecimal digits. In the Symbol
 // font every character reads through the font's layout ("a" is alpha).
 void ReadRtfText(std::string_view text, CharacterSet set, const model::Format& format,
+                 RunList& runs);
+void ReadRtfText(std::string_view text, CharacterSet set, const model::Format& format,
                  model::Paragraph& paragraph);
 
 // As ReadRtfText, but returns true, and stops reading, as soon as `text`
@@ -51,7 +92,7 @@ void ReadRtfText(std::string_view text, CharacterSet set, const model::Format& f
 // so) or the same letters behind an escaped backslash. What was appended
 // by then is left for the caller to take back.
 bool ReadRtfTextSeeingField(std::string_view text, CharacterSet set, const model::Format& format,
-                            model::Paragraph& paragraph);
+                            RunList& runs);
 
 // The Symbol font's character that the first "SYMBOL <code> " in a field
 // clause names; 0 for none.

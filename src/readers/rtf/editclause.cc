@@ -1,6 +1,8 @@
 #include "readers/rtf/clause.h"
 
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace foilsmith {
 namespace {
@@ -36,11 +38,11 @@ bool HoldsField(std::string_view s) {
 
 // A field clause gives the Symbol character its instruction names, if any,
 // as a run of its own.
-void AppendField(std::string_view clause, ClauseContext& context, model::Paragraph& paragraph) {
+void AppendField(std::string_view clause, ClauseContext& context, RunList& runs) {
   const char32_t character = symbol(clause);
   context.symbol_written = character != 0;
   if (character == 0) return;
-  AppendUtf8(paragraph.AddRun(model::Run::Kind::kText, model::Format()).text, character);
+  AppendUtf8(runs.Add(model::Run::Kind::kText, model::Format()).text, character);
 }
 
 // A clause whose first control word opens one of these destinations gives
@@ -75,7 +77,7 @@ void ReadScriptWord(std::string_view word, model::Format& format) {
 // in one pass: the control words are found from the start, the text is
 // read and checked for "\field" as it goes, and a field found in it takes
 // back the runs the text added.
-void editclause(std::string_view clause, ClauseContext& context, model::Paragraph& paragraph) {
+void editclause(std::string_view clause, ClauseContext& context, RunList& paragraph) {
   if (clause.empty()) return;
   // Most clauses begin with their first control word.
   const Pos sl1 = clause[0] == '\\' ? 0 : Find(clause, '\\', 0);
@@ -132,11 +134,38 @@ void editclause(std::string_view clause, ClauseContext& context, model::Paragrap
   ReadScriptWord(ss, format);
   const CharacterSet set =
       context.fonts ? ClauseCharacterSet(clause, *context.fonts) : CharacterSet::kUndeclared;
-  const size_t runs = paragraph.runs.size();
+  const size_t runs = paragraph.size();
   if (ReadRtfTextSeeingField(body, set, format, paragraph)) {
-    while (paragraph.runs.size() > runs) paragraph.runs.pop_back();
+    paragraph.TakeBack(runs);
     AppendField(clause, context, paragraph);
   }
+}
+
+void editclause(std::string_view clause, ClauseContext& context, model::Paragraph& paragraph) {
+  RunList runs(paragraph, paragraph.runs.size());
+  editclause(clause, context, runs);
+  runs.Finish();
+}
+
+void RunList::Grow() {
+  std::vector<model::Run>& runs = paragraph_.runs;
+  if (spare_ == nullptr || spare_->empty()) {
+    runs.emplace_back();
+  } else {
+    runs.push_back(std::move(spare_->back()));
+    spare_->pop_back();
+  }
+}
+
+void RunList::Finish() {
+  std::vector<model::Run>& runs = paragraph_.runs;
+  if (spare_ != nullptr) {
+    while (runs.size() > used_) {
+      spare_->push_back(std::move(runs.back()));
+      runs.pop_back();
+    }
+  }
+  runs.resize(used_);
 }
 
 }  // namespace foilsmith

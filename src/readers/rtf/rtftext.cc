@@ -75,9 +75,8 @@ char32_t UnicodeEscape(long n) {
 // format.
 class RtfTextReader {
  public:
-  RtfTextReader(CharacterSet set, const model::Format& format, model::Paragraph& paragraph,
-                bool stop_at_field)
-      : set_(set), format_(format), paragraph_(paragraph), stop_at_field_(stop_at_field) {
+  RtfTextReader(CharacterSet set, const model::Format& format, RunList& runs, bool stop_at_field)
+      : set_(set), format_(format), runs_(runs), stop_at_field_(stop_at_field) {
     NewRun();
   }
 
@@ -86,10 +85,10 @@ class RtfTextReader {
   bool Read(std::string_view text);
 
  private:
-  void NewRun() { text_ = &paragraph_.AddRun(model::Run::Kind::kText, format_).text; }
+  void NewRun() { text_ = &runs_.Add(model::Run::Kind::kText, format_).text; }
   // A raw tab: a tab run, and the clause goes on in a run of its own.
   void Tab() {
-    paragraph_.AddRun(model::Run::Kind::kTab, format_);
+    runs_.Add(model::Run::Kind::kTab, format_);
     NewRun();
   }
   void Character(char32_t c) {
@@ -115,7 +114,7 @@ class RtfTextReader {
   const CharacterSet set_;
   const ByteUtf8* utf8_ = nullptr;  // the set's bytes in UTF-8
   const model::Format format_;
-  model::Paragraph& paragraph_;
+  RunList& runs_;
   std::string* text_ = nullptr;  // the text of the run being read
   const bool stop_at_field_;
   long uc_ = 1;    // characters a Unicode escape's fallback takes ("\ucN")
@@ -236,13 +235,20 @@ bool RtfTextReader::Read(std::string_view text) {
 // byte and bare brace is dropped, so nothing of the outline's syntax
 // reaches the model.
 void ReadRtfText(std::string_view text, CharacterSet set, const model::Format& format,
+                 RunList& runs) {
+  RtfTextReader(set, format, runs, /*stop_at_field=*/false).Read(text);
+}
+
+void ReadRtfText(std::string_view text, CharacterSet set, const model::Format& format,
                  model::Paragraph& paragraph) {
-  RtfTextReader(set, format, paragraph, /*stop_at_field=*/false).Read(text);
+  RunList runs(paragraph, paragraph.runs.size());
+  ReadRtfText(text, set, format, runs);
+  runs.Finish();
 }
 
 bool ReadRtfTextSeeingField(std::string_view text, CharacterSet set, const model::Format& format,
-                            model::Paragraph& paragraph) {
-  return RtfTextReader(set, format, paragraph, /*stop_at_field=*/true).Read(text);
+                            RunList& runs) {
+  return RtfTextReader(set, format, runs, /*stop_at_field=*/true).Read(text);
 }
 
 }  // namespace foilsmith

@@ -9,6 +9,9 @@
 #include "base/room.h"
 
 namespace foilsmith {
+
+void ReadParagraph(std::string_view newpar, const FontTable& fonts, RunList& paragraph);
+
 namespace {
 
 constexpr std::string_view kMark = "\\par";
@@ -223,7 +226,10 @@ class Paragraph {
     const size_t mark = FindMark(newpar_);
     if (mark == kNpos) return Status::Ok();
     ReadParagraphStyle();
-    newpar_.replace(mark, kMark.size(), "}");
+    // The mark is among the last five characters: at most one moves up.
+    newpar_[mark] = '}';
+    std::copy(newpar_.begin() + mark + kMark.size(), newpar_.end(), newpar_.begin() + mark + 1);
+    newpar_.resize(newpar_.size() - (kMark.size() - 1));
     return Read();
   }
 
@@ -246,8 +252,12 @@ class Paragraph {
   Status Read() {
     held_ = false;
     RemoveLineBreaks(newpar_);
-    paragraph_.Clear();
-    ReadParagraph(newpar_, fonts_, paragraph_);
+    // The runs of the paragraph before are written over in place.
+    paragraph_.level = 1;
+    paragraph_.mark = model::ListMark();
+    RunList runs(paragraph_, 0, &spare_runs_);
+    ReadParagraph(newpar_, fonts_, runs);
+    runs.Finish();
     // The room of a huge paragraph is not kept: held while the next one is
     // read, it would count twice. It goes before the paragraph is handed
     // on, which needs only what was read from it.
@@ -267,7 +277,10 @@ class Paragraph {
       paragraph_.level = style >= 2 ? style - 1 : 1;
       status = sink_.Body(paragraph_);
     }
-    if (huge) paragraph_ = model::Paragraph();
+    if (huge) {
+      paragraph_ = model::Paragraph();
+      spare_runs_ = std::vector<model::Run>();
+    }
     return status;
   }
 
@@ -275,6 +288,7 @@ class Paragraph {
   const FontTable& fonts_;
   std::string newpar_;
   model::Paragraph paragraph_;  // the paragraph read; its room kept for the next
+  std::vector<model::Run> spare_runs_;  // runs it held once, their room kept
   size_t pard_ = kNpos;  // where the style search starts; npos: keep the style
   bool held_ = false;
   int style = 0;  // style level of the paragraph being read, 0-9
@@ -283,6 +297,12 @@ class Paragraph {
 }  // namespace
 
 void ReadParagraph(std::string_view newpar, const FontTable& fonts, model::Paragraph& paragraph) {
+  RunList runs(paragraph, paragraph.runs.size());
+  ReadParagraph(newpar, fonts, runs);
+  runs.Finish();
+}
+
+void ReadParagraph(std::string_view newpar, const FontTable& fonts, RunList& paragraph) {
   ClauseContext context;
   context.fonts = &fonts;
   size_t curlyo = FindBrace(newpar, '{', 0);
