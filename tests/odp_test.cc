@@ -408,7 +408,7 @@ TEST(OdpChartsTest, TheTitleWhereTheChartStands) {
            href + "\"/><draw:image xlink:href=\"./ObjectReplacements/Object 1\"/></draw:frame>";
   };
   const std::string content = OdpContent(
-      "", "<draw:page>" + Box(At("0cm", "9cm"), P("below")) + object("5cm", "./Object 1") +
+      "", "<draw:page>" + Box(At("0cm", "9cm"), P("below")) + object("5cm", "./Object 1") + object("5.5cm", "Object 1/") +
               object("6cm", "Object 2") + object("7cm", "./Object 3") + object("8cm", "../Object 1") +
               object("8cm", "/Object 1") + object("8cm", "./Missing") + "</draw:page>");
   const std::string not_chart =
@@ -422,7 +422,7 @@ TEST(OdpChartsTest, TheTitleWhereTheChartStands) {
                                   {"Object 3/content.xml", not_chart}}));
   ASSERT_EQ(deck.slides.size(), 1u);
   EXPECT_EQ(Describe(deck.slides[0]),
-            (Lines{"title: ", "1- Sales by year", "1- Two", "1- lines", "1- below"}));
+            (Lines{"title: ", "1- Sales by year", "1- Sales by year", "1- Two", "1- lines", "1- below"}));
 
   // A chart part that breaks a limit refuses the deck as any part would.
   DeckLimits limits;

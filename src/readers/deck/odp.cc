@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "readers/deck/formats.h"
+#include "readers/deck/odp_objects.h"
 #include "readers/deck/odp_styles.h"
 #include "readers/deck/slide_builder.h"
 #include "readers/deck/text.h"
@@ -29,8 +30,6 @@ constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text
 constexpr std::string_view kDrawNs = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
 constexpr std::string_view kDrawOooNs = "http://openoffice.org/2010/draw";
 constexpr std::string_view kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
-constexpr std::string_view kChartNs = "urn:oasis:names:tc:opendocument:xmlns:chart:1.0";
-constexpr std::string_view kSvgNs = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
 constexpr std::string_view kXlinkNs = "http://www.w3.org/1999/xlink";
 constexpr std::string_view kPresentationNs =
     "urn:oasis:names:tc:opendocument:xmlns:presentation:1.0";
@@ -54,71 +53,6 @@ bool IsShape(std::string_view local) {
   }
   return false;
 }
-
-// Appends `text` to `out` with each run of white space one blank;
-// `after_space` says whether `out` ends in one (or is at its start).
-void AppendCollapsed(std::string& out, std::string_view text, bool& after_space) {
-  for (char c : text) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-      if (!after_space) out += ' ';
-      after_space = true;
-    } else {
-      out += c;
-      after_space = false;
-    }
-  }
-}
-
-// The name of an embedded object's folder from a draw:object's link
-// ("./Object 1"): only a name inside the archive, never one that climbs
-// out of it or names another place.
-bool ObjectFolder(std::string_view href, std::string& folder) {
-  while (href.substr(0, 2) == "./") href.remove_prefix(2);
-  while (!href.empty() && href.back() == '/') href.remove_suffix(1);
-  if (href.empty() || href[0] == '/' || href.find(':') != std::string_view::npos ||
-      href.find('\\') != std::string_view::npos) {
-    return false;
-  }
-  size_t start = 0;
-  for (;;) {
-    const size_t end = href.find('/', start);
-    const std::string_view segment = href.substr(start, end - start);
-    if (segment == ".." || segment == "." || segment.empty()) return false;
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  folder = std::string(href);
-  return true;
-}
-
-// An embedded object's content.xml: whether it is a chart, and the
-// paragraphs of its title.
-class ChartHandler : public XmlHandler {
- public:
-  bool chart = false;
-  std::vector<std::string> title;
-
-  void StartElement(const XmlName& name, const XmlAttributes&) override {
-    if (name.ns == kOfficeNs && name.local == "chart") chart = true;
-    if (name.ns == kChartNs && name.local == "title") ++in_title_;
-    if (in_title_ > 0 && name.ns == kTextNs && name.local == "p" && paragraph_++ == 0) {
-      title.emplace_back();
-      after_space_ = true;
-    }
-  }
-  void EndElement(const XmlName& name) override {
-    if (name.ns == kChartNs && name.local == "title" && in_title_ > 0) --in_title_;
-    if (in_title_ > 0 && name.ns == kTextNs && name.local == "p" && paragraph_ > 0) --paragraph_;
-  }
-  void CharacterData(std::string_view text) override {
-    if (in_title_ > 0 && paragraph_ > 0) AppendCollapsed(title.back(), text, after_space_);
-  }
-
- private:
-  int in_title_ = 0;
-  int paragraph_ = 0;
-  bool after_space_ = true;
-};
 
 class ContentHandler : public XmlHandler {
  public:
@@ -177,11 +111,11 @@ class ContentHandler : public XmlHandler {
     // White space runs collapse to one blank; a blank at the start of the
     // paragraph goes.
     if (field_ > 0) {
-      AppendCollapsed(field_text_, text, after_space_);
+      AppendOdpText(field_text_, text, after_space_);
       return;
     }
     collapsed_.clear();
-    AppendCollapsed(collapsed_, text, after_space_);
+    AppendOdpText(collapsed_, text, after_space_);
     AddText(collapsed_);
   }
 
@@ -343,7 +277,7 @@ class ContentHandler : public XmlHandler {
       return;
     }
     shape.begun = true;
-    shape.box = BoxOf(atts);
+    shape.box = OdpBoxOf(atts);
     const OdpStyle* style = FindStyle(atts.Get(kPresentationNs, "style-name"));
     if (style == nullptr || style->list_style.empty()) {
       style = FindStyle(atts.Get(kDrawNs, "style-name"));
@@ -368,31 +302,6 @@ class ContentHandler : public XmlHandler {
     return ShapeKind::kText;
   }
 
-  // Where a shape stands: its svg:x and svg:y (a line's ends), or the
-  // translation of its draw:transform; not placed without either.
-  static Box BoxOf(const XmlAttributes& atts) {
-    Box box;
-    int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (ParseOdpLength(atts.Get(kSvgNs, "x1"), x1) && ParseOdpLength(atts.Get(kSvgNs, "y1"), y1) &&
-        ParseOdpLength(atts.Get(kSvgNs, "x2"), x2) && ParseOdpLength(atts.Get(kSvgNs, "y2"), y2)) {
-      box.x = std::min(x1, x2);
-      box.y = std::min(y1, y2);
-      box.width = std::max(x1, x2) - box.x;
-      box.height = std::max(y1, y2) - box.y;
-      box.known = true;
-      return box;
-    }
-    ParseOdpLength(atts.Get(kSvgNs, "width"), box.width);
-    ParseOdpLength(atts.Get(kSvgNs, "height"), box.height);
-    if (box.width < 0) box.width = 0;
-    if (box.height < 0) box.height = 0;
-    box.known =
-        (ParseOdpLength(atts.Get(kSvgNs, "x"), box.x) &&
-         ParseOdpLength(atts.Get(kSvgNs, "y"), box.y)) ||
-        ParseOdpTranslate(atts.Get(kDrawNs, "transform"), box.x, box.y);
-    return box;
-  }
-
   void EndDrawElement(const XmlName& name) {
     if (name.local == "page") {
       if (!in_page_) return;
@@ -410,17 +319,15 @@ class ContentHandler : public XmlHandler {
   // or is missing, adds nothing.
   void ReadChart(std::string_view href) {
     std::string folder;
-    if (archive_ == nullptr || !ObjectFolder(href, folder)) return;
-    const std::string part = folder + "/content.xml";
-    if (!archive_->Has(part)) return;
-    ChartHandler chart;
-    DeckError error;
-    if (!ParsePart(*archive_, part, chart, error)) {
-      stop = error;
-      return;
+    if (archive_ == nullptr || !OdpObjectFolder(href, folder)) return;
+    // Each object is read once, however many frames name it.
+    auto found = chart_titles_.find(folder);
+    if (found == chart_titles_.end()) {
+      std::vector<std::string> title;
+      if (!ReadOdpChartTitle(*archive_, folder, title, stop)) return;
+      found = chart_titles_.emplace(folder, std::move(title)).first;
     }
-    if (!chart.chart) return;
-    for (const std::string& paragraph : chart.title) {
+    for (const std::string& paragraph : found->second) {
       builder_.BeginParagraph(1);
       builder_.Run(paragraph, RunFormat());
       builder_.EndParagraph();
@@ -649,6 +556,9 @@ class ContentHandler : public XmlHandler {
   OdpStyle* style_ = nullptr;           // the style being read
   OdpListStyle* list_style_ = nullptr;  // the list style being read
   std::unordered_map<std::string, int> page_names_;
+  // The title paragraphs of each embedded object read, by its folder
+  // (none for an object that is no chart).
+  std::unordered_map<std::string, std::vector<std::string>> chart_titles_;
   int skip_ = 0;
   bool in_page_ = false;
   bool in_notes_ = false;

@@ -1,5 +1,6 @@
 #include "readers/deck/odp_styles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -14,6 +15,9 @@ constexpr std::pair<std::string_view, double> kUnits[] = {
     {"cm", 10000.0}, {"mm", 1000.0},         {"in", 25400.0},
     {"pt", 25400.0 / 72}, {"pc", 25400.0 / 6}, {"px", 25400.0 / 96},
 };
+
+constexpr std::string_view kDrawNs = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
+constexpr std::string_view kSvgNs = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
 
 constexpr double kMostMicrometres = 1e9;  // a kilometre
 
@@ -109,6 +113,41 @@ bool ParseOdpTranslate(std::string_view transform, int64_t& x, int64_t& y) {
   x = tx;
   y = ty;
   return true;
+}
+
+Box OdpBoxOf(const XmlAttributes& atts) {
+  Box box;
+  int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (ParseOdpLength(atts.Get(kSvgNs, "x1"), x1) && ParseOdpLength(atts.Get(kSvgNs, "y1"), y1) &&
+      ParseOdpLength(atts.Get(kSvgNs, "x2"), x2) && ParseOdpLength(atts.Get(kSvgNs, "y2"), y2)) {
+    box.x = std::min(x1, x2);
+    box.y = std::min(y1, y2);
+    box.width = std::max(x1, x2) - box.x;
+    box.height = std::max(y1, y2) - box.y;
+    box.known = true;
+    return box;
+  }
+  ParseOdpLength(atts.Get(kSvgNs, "width"), box.width);
+  ParseOdpLength(atts.Get(kSvgNs, "height"), box.height);
+  if (box.width < 0) box.width = 0;
+  if (box.height < 0) box.height = 0;
+  box.known =
+      (ParseOdpLength(atts.Get(kSvgNs, "x"), box.x) &&
+       ParseOdpLength(atts.Get(kSvgNs, "y"), box.y)) ||
+      ParseOdpTranslate(atts.Get(kDrawNs, "transform"), box.x, box.y);
+  return box;
+}
+
+void AppendOdpText(std::string& out, std::string_view text, bool& after_space) {
+  for (char c : text) {
+    if (IsBlank(c)) {
+      if (!after_space) out += ' ';
+      after_space = true;
+    } else {
+      out += c;
+      after_space = false;
+    }
+  }
 }
 
 int ParseOdpCount(std::string_view text, int fallback, int most) {

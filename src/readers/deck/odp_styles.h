@@ -1,7 +1,7 @@
 // What an OpenDocument presentation's automatic styles say that the
 // reader keeps: the format of text, hidden pages and shapes, the widths
-// of table columns, and how the levels of a list are marked; and the
-// lengths and places that shapes are given in.
+// of table columns, and how the levels of a list are marked; the lengths
+// and places that shapes are given in; and the white space of its text.
 #ifndef FOILSMITH_READERS_DECK_ODP_STYLES_H_
 #define FOILSMITH_READERS_DECK_ODP_STYLES_H_
 
@@ -11,7 +11,9 @@
 #include <string_view>
 
 #include "model/presentation.h"
+#include "readers/deck/slide_builder.h"
 #include "readers/deck/text.h"
+#include "readers/deck/xml.h"
 
 namespace foilsmith::deck {
 
@@ -57,6 +59,17 @@ bool ParseOdpLength(std::string_view text, int64_t& micrometres);
 // The translate part of a draw:transform ("rotate (0.1) translate (2cm
 // 3cm)") in micrometres; false where it has none.
 bool ParseOdpTranslate(std::string_view transform, int64_t& x, int64_t& y);
+
+// Where a shape with the attributes `atts` stands, in micrometres: its
+// svg:x and svg:y (a line's svg:x1 to svg:x2 and svg:y1 to svg:y2) and
+// size, or the translation of its draw:transform; not placed without
+// either.
+Box OdpBoxOf(const XmlAttributes& atts);
+
+// Appends `text` to `out` with each run of white space one blank, as
+// text in a paragraph shows; `after_space` says whether `out` ends in a
+// blank (or the paragraph is still empty), and is updated.
+void AppendOdpText(std::string& out, std::string_view text, bool& after_space);
 
 // A whole number from 1 to `most` ("3"); `fallback` for anything else,
 // and `most` for a larger number.
