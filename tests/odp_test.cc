@@ -7,10 +7,13 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/presentation.h"
 #include "readers/deck/deck.h"
+#include "readers/deck/odp_objects.h"
+#include "readers/deck/odp_styles.h"
 #include "deck_archive.h"
 #include "test_support.h"
 
@@ -213,6 +216,49 @@ TEST(OdpShapesTest, EveryShapeWithTextAtItsPlace) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FirstSlide(c.styles, c.shapes), c.slide) << c.what;
+  }
+}
+
+TEST(OdpLengthsTest, LengthsTranslationsAndObjectNames) {
+  const struct {
+    std::string text;
+    bool read;
+    int64_t micrometres;
+  } lengths[] = {
+      {"2.5cm", true, 25000}, {"-1mm", true, -1000},  {"1in", true, 25400},
+      {"12pt", true, 4233},   {"1pc", true, 4233},    {"96px", true, 25400},
+      {" 3cm ", true, 30000}, {"+0.5mm", true, 500},  {"3", false, 0},
+      {"cm", false, 0},       {"1e3mm", false, 0},    {"1.5.2cm", false, 0},
+      {"2 cm", false, 0},     {"1cm1", false, 0},     {"99999999999999cm", false, 0},
+      {"", false, 0},
+  };
+  for (const auto& c : lengths) {
+    int64_t value = -7;
+    EXPECT_EQ(deck::ParseOdpLength(c.text, value), c.read) << c.text;
+    EXPECT_EQ(value, c.read ? c.micrometres : -7) << c.text;
+  }
+  int64_t x = 0, y = 0;
+  EXPECT_TRUE(deck::ParseOdpTranslate("rotate (0.1) translate (2cm 3mm)", x, y));
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(int64_t{20000}, int64_t{3000}));
+  EXPECT_TRUE(deck::ParseOdpTranslate("translate(-1in,1pt)", x, y));
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(int64_t{-25400}, int64_t{353}));
+  for (const char* bad : {"rotate (0.1)", "translate (2cm)", "translate 2cm 3cm", ""}) {
+    EXPECT_FALSE(deck::ParseOdpTranslate(bad, x, y)) << bad;
+  }
+
+  const struct {
+    std::string href;
+    std::string folder;  // empty: refused
+  } objects[] = {
+      {"./Object 1", "Object 1"}, {"Object 2/", "Object 2"}, {"././a/b", "a/b"},
+      {"../Object 1", ""},        {"/Object 1", ""},         {"a/../../b", ""},
+      {"a//b", ""},               {"http://example.org/x", ""}, {"C:\\x", ""},
+      {"./", ""},                 {"", ""},                  {"a/./b", ""},
+  };
+  for (const auto& c : objects) {
+    std::string folder;
+    EXPECT_EQ(deck::OdpObjectFolder(c.href, folder), !c.folder.empty()) << c.href;
+    EXPECT_EQ(folder, c.folder) << c.href;
   }
 }
 
