@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "deck_archive.h"
 #include "model/presentation.h"
 #include "readers/deck/deck.h"
 #include "readers/deck/odp_objects.h"
 #include "readers/deck/odp_styles.h"
-#include "deck_archive.h"
 #include "test_support.h"
 
 namespace foilsmith {
@@ -36,8 +36,12 @@ std::string Describe(const model::Paragraph& p, bool with_mark = true) {
   if (with_mark) {
     out += std::to_string(p.level);
     switch (p.mark.kind) {
-      case model::ListMark::Kind::kBullet: out += "* "; break;
-      case model::ListMark::Kind::kNone: out += "- "; break;
+      case model::ListMark::Kind::kBullet:
+        out += "* ";
+        break;
+      case model::ListMark::Kind::kNone:
+        out += "- ";
+        break;
       case model::ListMark::Kind::kNumber: {
         static const char* const kNumbering[] = {"1", "a", "A", "i", "I"};
         static const char* const kPunctuation[] = {".", ")", "()", ""};
@@ -60,9 +64,15 @@ std::string Describe(const model::Paragraph& p, bool with_mark = true) {
           out += run.text;
         }
         break;
-      case model::Run::Kind::kLineBreak: out += "/"; break;
-      case model::Run::Kind::kTab: out += "\t"; break;
-      case model::Run::Kind::kSlideNumber: out += "{N:" + run.text + "}"; break;
+      case model::Run::Kind::kLineBreak:
+        out += "/";
+        break;
+      case model::Run::Kind::kTab:
+        out += "\t";
+        break;
+      case model::Run::Kind::kSlideNumber:
+        out += "{N:" + run.text + "}";
+        break;
     }
   }
   return out;
@@ -157,8 +167,8 @@ TEST(OdpShapesTest, EveryShapeWithTextAtItsPlace) {
   } cases[] = {
       {"text boxes and shapes of every kind, read by their places",
        "",
-       Title("Shapes") + Box(At("1cm", "9cm"), P("box at 9")) +
-           "<draw:custom-shape" + At("1cm", "5cm") + ">" + P("custom at 5") +
+       Title("Shapes") + Box(At("1cm", "9cm"), P("box at 9")) + "<draw:custom-shape" +
+           At("1cm", "5cm") + ">" + P("custom at 5") +
            "<draw:enhanced-geometry draw:type=\"round-rectangle\"/></draw:custom-shape>" +
            "<draw:rect" + At("1cm", "3cm") + ">" + P("rect at 3") + "</draw:rect>" +
            "<draw:ellipse" + At("1cm", "7cm") + ">" + P("ellipse at 7") + "</draw:ellipse>" +
@@ -206,8 +216,9 @@ TEST(OdpShapesTest, EveryShapeWithTextAtItsPlace) {
        Box(" presentation:class=\"footer\"" + At("0cm", "1cm"), P("footer")) +
            Box(" presentation:class=\"header\"" + At("0cm", "1cm"), P("header")) +
            Box(" presentation:class=\"date-time\"" + At("0cm", "1cm"), P("date")) +
-           Box(" presentation:class=\"page-number\"" + At("0cm", "1cm"), P("<text:page-number>"
-                                                                           "7</text:page-number>")) +
+           Box(" presentation:class=\"page-number\"" + At("0cm", "1cm"),
+               P("<text:page-number>"
+                 "7</text:page-number>")) +
            "<draw:page-thumbnail" + At("0cm", "1cm") + "/>" +
            Box(" presentation:class=\"subtitle\"" + At("0cm", "2cm"), P("subtitle")) +
            Box(" presentation:class=\"outline\"" + At("0cm", "3cm"), P("outline")) +
@@ -225,11 +236,11 @@ TEST(OdpLengthsTest, LengthsTranslationsAndObjectNames) {
     bool read;
     int64_t micrometres;
   } lengths[] = {
-      {"2.5cm", true, 25000}, {"-1mm", true, -1000},  {"1in", true, 25400},
-      {"12pt", true, 4233},   {"1pc", true, 4233},    {"96px", true, 25400},
-      {" 3cm ", true, 30000}, {"+0.5mm", true, 500},  {"3", false, 0},
-      {"cm", false, 0},       {"1e3mm", false, 0},    {"1.5.2cm", false, 0},
-      {"2 cm", false, 0},     {"1cm1", false, 0},     {"99999999999999cm", false, 0},
+      {"2.5cm", true, 25000}, {"-1mm", true, -1000}, {"1in", true, 25400},
+      {"12pt", true, 4233},   {"1pc", true, 4233},   {"96px", true, 25400},
+      {" 3cm ", true, 30000}, {"+0.5mm", true, 500}, {"3", false, 0},
+      {"cm", false, 0},       {"1e3mm", false, 0},   {"1.5.2cm", false, 0},
+      {"2 cm", false, 0},     {"1cm1", false, 0},    {"99999999999999cm", false, 0},
       {"", false, 0},
   };
   for (const auto& c : lengths) {
@@ -250,10 +261,18 @@ TEST(OdpLengthsTest, LengthsTranslationsAndObjectNames) {
     std::string href;
     std::string folder;  // empty: refused
   } objects[] = {
-      {"./Object 1", "Object 1"}, {"Object 2/", "Object 2"}, {"././a/b", "a/b"},
-      {"../Object 1", ""},        {"/Object 1", ""},         {"a/../../b", ""},
-      {"a//b", ""},               {"http://example.org/x", ""}, {"C:\\x", ""},
-      {"./", ""},                 {"", ""},                  {"a/./b", ""},
+      {"./Object 1", "Object 1"},
+      {"Object 2/", "Object 2"},
+      {"././a/b", "a/b"},
+      {"../Object 1", ""},
+      {"/Object 1", ""},
+      {"a/../../b", ""},
+      {"a//b", ""},
+      {"http://example.org/x", ""},
+      {"C:\\x", ""},
+      {"./", ""},
+      {"", ""},
+      {"a/./b", ""},
   };
   for (const auto& c : objects) {
     std::string folder;
@@ -298,8 +317,8 @@ TEST(OdpMarksTest, BulletsAndNumbersByTheListStyleInForce) {
        Box("", P("plain") + List(Item(P("bullet"))) + P("plain again")),
        {"title: ", "1- plain", "1* bullet", "1- plain again"}},
       {"numbers of every format, the style inherited by nested lists",
-       Box("", List(Item(P("one") + List(Item(P("a from 3")) +
-                                         Item(List(Item(P("capital in parens")))))) +
+       Box("", List(Item(P("one") +
+                         List(Item(P("a from 3")) + Item(List(Item(P("capital in parens")))))) +
                         Item(P("two")),
                     " text:style-name=\"Num\"") +
                    List(Item(P("roman")), " text:style-name=\"Big\"")),
@@ -325,11 +344,11 @@ TEST(OdpMarksTest, BulletsAndNumbersByTheListStyleInForce) {
        Box(outline + " presentation:style-name=\"prN\"", List(Item(P("from the style")))),
        {"title: ", "1 A.@1 from the style"}},
       {"start values: an item's first; continued numbering",
-       Box("", List(Item(P("five"), " text:start-value=\"5\"") + Item(P("six")),
-                    " text:style-name=\"Num\"") +
-                   P("between") +
-                   List(Item(P("seven")),
-                        " text:style-name=\"Num\" text:continue-numbering=\"true\"")),
+       Box("",
+           List(Item(P("five"), " text:start-value=\"5\"") + Item(P("six")),
+                " text:style-name=\"Num\"") +
+               P("between") +
+               List(Item(P("seven")), " text:style-name=\"Num\" text:continue-numbering=\"true\"")),
        {"title: ", "1 1.@5 five", "1 1.@5 six", "1- between", "1 1.@7 seven"}},
   };
   for (const auto& c : cases) {
@@ -368,11 +387,12 @@ TEST(OdpTablesTest, GridSpansAndHeader) {
        {"title: ", "table: 20000 20000 30000 header", "row: [1- a;] [1- b;] [1- c;]",
         "row: [2x1 1- wide;] [~] [1x2 1- tall;]", "row: [1- d;] [1- e;] [~]"}},
       {"no widths: equal; a header-rows group; a list in a cell keeps its mark",
-       table("", "<table:table-column table:number-columns-repeated=\"2\"/>"
-                 "<table:table-header-rows>" + row + cell("h1") + cell("h2") + end +
-                     "</table:table-header-rows>" + row +
-                     "<table:table-cell>" + List(Item(P("listed"))) + "</table:table-cell>" +
-                     cell("x") + end),
+       table("",
+             "<table:table-column table:number-columns-repeated=\"2\"/>"
+             "<table:table-header-rows>" +
+                 row + cell("h1") + cell("h2") + end + "</table:table-header-rows>" + row +
+                 "<table:table-cell>" + List(Item(P("listed"))) + "</table:table-cell>" +
+                 cell("x") + end),
        {"title: ", "table: 1 1 header", "row: [1- h1;] [1- h2;]", "row: [1* listed;] [1- x;]"}},
       {"ragged rows fill the grid; a table in a cell is its text",
        table("", "<table:table-column/>" + row + cell("only") + end + row + cell("one") +
@@ -380,8 +400,8 @@ TEST(OdpTablesTest, GridSpansAndHeader) {
                      "</table:table-row></table:table></table:table-cell>" + end),
        {"title: ", "table: 1 1", "row: [1- only;] []", "row: [1- one;] [1- inner;]"}},
       {"a table is placed by its frame among the other shapes",
-       Box(At("0cm", "9cm"), P("below the table")) +
-           table("", row + cell("cell") + end) + Box(At("0cm", "1cm"), P("above the table")),
+       Box(At("0cm", "9cm"), P("below the table")) + table("", row + cell("cell") + end) +
+           Box(At("0cm", "1cm"), P("above the table")),
        {"title: ", "1- above the table", "table: 1", "row: [1- cell;]", "1- below the table"}},
   };
   for (const auto& c : cases) {
@@ -412,8 +432,8 @@ TEST(OdpLinksTest, UrlsAsWrittenAndPagesByName) {
       "</draw:page>";
   const std::string hidden =
       "<draw:page draw:name=\"Hidden\" draw:style-name=\"dpH\">" + Title("H") + "</draw:page>";
-  const std::string last = "<draw:page draw:name=\"Last page\">" +
-                           Title("Last " + a("#First", "back")) + "</draw:page>";
+  const std::string last =
+      "<draw:page draw:name=\"Last page\">" + Title("Last " + a("#First", "back")) + "</draw:page>";
   const Deck deck = Read(MakeOdp(OdpContent(
       "<style:style style:name=\"dpH\" style:family=\"drawing-page\">"
       "<style:drawing-page-properties presentation:visibility=\"hidden\"/></style:style>",
@@ -440,7 +460,8 @@ std::string ChartPart(const std::string& title) {
          " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
          " xmlns:chart=\"urn:oasis:names:tc:opendocument:xmlns:chart:1.0\""
          " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">"
-         "<office:body><office:chart><chart:chart><chart:title>" + title +
+         "<office:body><office:chart><chart:chart><chart:title>" +
+         title +
          "</chart:title><chart:plot-area><chart:series><chart:data-point/></chart:series>"
          "</chart:plot-area><table:table xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:"
          "table:1.0\"><table:table-row><table:table-cell><text:p>data 42</text:p>"
@@ -450,25 +471,27 @@ std::string ChartPart(const std::string& title) {
 
 TEST(OdpChartsTest, TheTitleWhereTheChartStands) {
   const auto object = [](const std::string& y, const std::string& href) {
-    return "<draw:frame presentation:class=\"chart\"" + At("0cm", y) + "><draw:object xlink:href=\"" +
-           href + "\"/><draw:image xlink:href=\"./ObjectReplacements/Object 1\"/></draw:frame>";
+    return "<draw:frame presentation:class=\"chart\"" + At("0cm", y) +
+           "><draw:object xlink:href=\"" + href +
+           "\"/><draw:image xlink:href=\"./ObjectReplacements/Object 1\"/></draw:frame>";
   };
   const std::string content = OdpContent(
-      "", "<draw:page>" + Box(At("0cm", "9cm"), P("below")) + object("5cm", "./Object 1") + object("5.5cm", "Object 1/") +
-              object("6cm", "Object 2") + object("7cm", "./Object 3") + object("8cm", "../Object 1") +
+      "", "<draw:page>" + Box(At("0cm", "9cm"), P("below")) + object("5cm", "./Object 1") +
+              object("5.5cm", "Object 1/") + object("6cm", "Object 2") +
+              object("7cm", "./Object 3") + object("8cm", "../Object 1") +
               object("8cm", "/Object 1") + object("8cm", "./Missing") + "</draw:page>");
   const std::string not_chart =
       "<?xml version=\"1.0\"?><office:document-content xmlns:office=\"urn:oasis:names:tc:"
       "opendocument:xmlns:office:1.0\"><office:body><office:formula/></office:body>"
       "</office:document-content>";
-  const Deck deck = Read(MakeZip({{"content.xml", content},
-                                  {"Object 1/content.xml", ChartPart("<text:p>Sales  by year</text:p>")},
-                                  {"Object 2/content.xml",
-                                   ChartPart("<text:p>Two</text:p><text:p>lines</text:p>")},
-                                  {"Object 3/content.xml", not_chart}}));
+  const Deck deck = Read(
+      MakeZip({{"content.xml", content},
+               {"Object 1/content.xml", ChartPart("<text:p>Sales  by year</text:p>")},
+               {"Object 2/content.xml", ChartPart("<text:p>Two</text:p><text:p>lines</text:p>")},
+               {"Object 3/content.xml", not_chart}}));
   ASSERT_EQ(deck.slides.size(), 1u);
-  EXPECT_EQ(Describe(deck.slides[0]),
-            (Lines{"title: ", "1- Sales by year", "1- Sales by year", "1- Two", "1- lines", "1- below"}));
+  EXPECT_EQ(Describe(deck.slides[0]), (Lines{"title: ", "1- Sales by year", "1- Sales by year",
+                                             "1- Two", "1- lines", "1- below"}));
 
   // A chart part that breaks a limit refuses the deck as any part would.
   DeckLimits limits;
@@ -505,10 +528,11 @@ TEST(OdpLimitsTest, CraftedDecksStayBounded) {
   // A short row filled to a wide grid counts its filling too.
   DeckLimits few;
   few.paragraphs = 50;
-  EXPECT_EQ(refusal(OdpContent("", "<draw:page><draw:frame><table:table>"
-                                   "<table:table-column table:number-columns-repeated="
-                                   "\"999999999\"/><table:table-row><table:table-cell/>"
-                                   "</table:table-row></table:table></draw:frame></draw:page>"),
+  EXPECT_EQ(refusal(OdpContent("",
+                               "<draw:page><draw:frame><table:table>"
+                               "<table:table-column table:number-columns-repeated="
+                               "\"999999999\"/><table:table-row><table:table-cell/>"
+                               "</table:table-row></table:table></draw:frame></draw:page>"),
                     few),
             "Deck too large: more than 50 paragraphs");
 
@@ -537,19 +561,26 @@ TEST(OdpFixtureTest, ContentDeckReadsEveryText) {
     std::string number;
     const int n = mark.start + index;
     switch (mark.numbering) {
-      case model::ListMark::Numbering::kLowerAlpha: number = std::string(1, 'a' + (n - 1) % 26); break;
+      case model::ListMark::Numbering::kLowerAlpha:
+        number = std::string(1, 'a' + (n - 1) % 26);
+        break;
       case model::ListMark::Numbering::kLowerRoman: {
         static const char* const kRoman[] = {"i", "ii", "iii", "iv", "v"};
         number = kRoman[(n - 1) % 5];
         break;
       }
-      default: number = std::to_string(n);
+      default:
+        number = std::to_string(n);
     }
     switch (mark.punctuation) {
-      case model::ListMark::Punctuation::kPeriod: return number + ".";
-      case model::ListMark::Punctuation::kParenRight: return number + ")";
-      case model::ListMark::Punctuation::kParens: return "(" + number + ")";
-      case model::ListMark::Punctuation::kPlain: return number;
+      case model::ListMark::Punctuation::kPeriod:
+        return number + ".";
+      case model::ListMark::Punctuation::kParenRight:
+        return number + ")";
+      case model::ListMark::Punctuation::kParens:
+        return "(" + number + ")";
+      case model::ListMark::Punctuation::kPlain:
+        return number;
     }
     return number;
   };
@@ -560,8 +591,8 @@ TEST(OdpFixtureTest, ContentDeckReadsEveryText) {
       std::string text;
       if (p.mark.kind == model::ListMark::Kind::kNumber) text = label(p.mark, index) + " ";
       for (const model::Run& run : p.runs) {
-        text += run.kind == model::Run::Kind::kSlideNumber ? std::to_string(slide.number)
-                                                            : run.text;
+        text +=
+            run.kind == model::Run::Kind::kSlideNumber ? std::to_string(slide.number) : run.text;
       }
       texts.emplace_back(p.level, text);
     };

@@ -42,9 +42,9 @@ constexpr int kMostColumns = 1000;
 // The drawing elements that are shapes; others (a group, a shape's text
 // box or geometry, an image) belong to one or hold them.
 constexpr std::string_view kShapes[] = {
-    "caption",     "circle",  "connector",  "control",  "custom-shape", "ellipse",
-    "frame",       "line",    "measure",    "page-thumbnail", "path",   "polygon",
-    "polyline",    "rect",    "regular-polygon",
+    "caption", "circle",  "connector", "control", "custom-shape",
+    "ellipse", "frame",   "line",      "measure", "page-thumbnail",
+    "path",    "polygon", "polyline",  "rect",    "regular-polygon",
 };
 
 bool IsShape(std::string_view local) {
@@ -348,8 +348,8 @@ class ContentHandler : public XmlHandler {
     if (!TableOpen()) return;
     if (name.local == "table-column") {
       if (table_begun_) return;
-      const int repeated = ParseOdpCount(atts.Get(kTableNs, "number-columns-repeated"), 1,
-                                         kMostColumns);
+      const int repeated =
+          ParseOdpCount(atts.Get(kTableNs, "number-columns-repeated"), 1, kMostColumns);
       const OdpStyle* style = FindStyle(atts.Get(kTableNs, "style-name"));
       const int64_t width = style != nullptr ? style->column_width : 0;
       for (int i = 0; i < repeated && columns_.size() < static_cast<size_t>(kMostColumns); ++i) {
@@ -492,7 +492,7 @@ class ContentHandler : public XmlHandler {
     OpenList list;
     list.style = std::string(atts.Get(kTextNs, "style-name"));
     if (list.style.empty()) {
-      list.style = !lists_.empty()   ? lists_.back().style
+      list.style = !lists_.empty()    ? lists_.back().style
                    : !shapes_.empty() ? shapes_.back().list_style
                                       : std::string();
     }

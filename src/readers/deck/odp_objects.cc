@@ -62,8 +62,8 @@ bool OdpObjectFolder(std::string_view href, std::string& folder) {
   return true;
 }
 
-bool ReadOdpChartTitle(Archive& archive, const std::string& folder,
-                       std::vector<std::string>& title, DeckError& error) {
+bool ReadOdpChartTitle(Archive& archive, const std::string& folder, std::vector<std::string>& title,
+                       DeckError& error) {
   title.clear();
   const std::string part = folder + "/content.xml";
   if (!archive.Has(part)) return true;

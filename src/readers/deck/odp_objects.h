@@ -22,8 +22,8 @@ bool OdpObjectFolder(std::string_view href, std::string& folder);
 // content.xml, read within the archive's limits). An object that is no
 // chart, or is missing, has none. False, with the reason in `error`,
 // where its part is damaged or passes a limit.
-bool ReadOdpChartTitle(Archive& archive, const std::string& folder,
-                       std::vector<std::string>& title, DeckError& error);
+bool ReadOdpChartTitle(Archive& archive, const std::string& folder, std::vector<std::string>& title,
+                       DeckError& error);
 
 }  // namespace foilsmith::deck
 

@@ -12,7 +12,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Micrometres per unit.
 constexpr std::pair<std::string_view, double> kUnits[] = {
-    {"cm", 10000.0}, {"mm", 1000.0},         {"in", 25400.0},
+    {"cm", 10000.0},      {"mm", 1000.0},      {"in", 25400.0},
     {"pt", 25400.0 / 72}, {"pc", 25400.0 / 6}, {"px", 25400.0 / 96},
 };
 
@@ -131,10 +131,9 @@ Box OdpBoxOf(const XmlAttributes& atts) {
   ParseOdpLength(atts.Get(kSvgNs, "height"), box.height);
   if (box.width < 0) box.width = 0;
   if (box.height < 0) box.height = 0;
-  box.known =
-      (ParseOdpLength(atts.Get(kSvgNs, "x"), box.x) &&
-       ParseOdpLength(atts.Get(kSvgNs, "y"), box.y)) ||
-      ParseOdpTranslate(atts.Get(kDrawNs, "transform"), box.x, box.y);
+  box.known = (ParseOdpLength(atts.Get(kSvgNs, "x"), box.x) &&
+               ParseOdpLength(atts.Get(kSvgNs, "y"), box.y)) ||
+              ParseOdpTranslate(atts.Get(kDrawNs, "transform"), box.x, box.y);
   return box;
 }
 

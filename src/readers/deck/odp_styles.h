@@ -40,8 +40,9 @@ inline constexpr int kOdpListLevels = 10;
 struct OdpListStyle {
   std::array<model::ListMark, kOdpListLevels> levels;
   const model::ListMark& Level(int level) const {
-    return levels[static_cast<size_t>(level < 1 ? 0 : level > kOdpListLevels ? kOdpListLevels - 1
-                                                                             : level - 1)];
+    return levels[static_cast<size_t>(level < 1                ? 0
+                                      : level > kOdpListLevels ? kOdpListLevels - 1
+                                                               : level - 1)];
   }
 };
 
