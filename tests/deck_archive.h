@@ -119,7 +119,11 @@ inline std::string OdpContent(const std::string& styles, const std::string& page
          " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
          " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
          " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
-         " xmlns:presentation=\"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0\">"
+         " xmlns:presentation=\"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0\""
+         " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
+         " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+         " xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+         " xmlns:drawooo=\"http://openoffice.org/2010/draw\">"
          "<office:automatic-styles>" + styles + "</office:automatic-styles>"
          "<office:body><office:presentation>" + pages +
          "</office:presentation></office:body></office:document-content>";

@@ -19,6 +19,9 @@
 //   carets     one paragraph of 4 MiB of "^" (18 bytes of LaTeX each, the
 //              most of any character)
 //   styles     an .odp of 1.5 million automatic styles
+//   cells      an .odp table of 1.2 million empty cells
+//   grid       an .odp table a billion columns wide (a repeat count) in
+//              1,000 rows of one cell each, each row filled to the grid
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -117,6 +120,21 @@ std::string Make(const std::string& kind) {
       styles += "<style:style style:name=\"s" + std::to_string(i) + "\"/>";
     }
     return MakeOdp(OdpContent(styles, "<draw:page/>"));
+  }
+  if (kind == "cells") {
+    return MakeOdp(OdpContent("", "<draw:page><draw:frame><table:table>" +
+                                      Repeat("<table:table-row>" +
+                                                 Repeat("<table:table-cell/>", 100) +
+                                                 "</table:table-row>",
+                                             12'000) +
+                                      "</table:table></draw:frame></draw:page>"));
+  }
+  if (kind == "grid") {
+    return MakeOdp(OdpContent(
+        "", "<draw:page><draw:frame><table:table><table:table-column "
+            "table:number-columns-repeated=\"1000000000\"/>" +
+                Repeat("<table:table-row><table:table-cell/></table:table-row>", 1000) +
+                "</table:table></draw:frame></draw:page>"));
   }
   return {};
 }

@@ -36,12 +36,14 @@ declare -A reasons=(
   [runs]="more than 10000 runs and line breaks in a paragraph"
   [carets]="its LaTeX would pass 32 MiB"
   [styles]="more than 100000 styles"
+  [cells]="more than 100000 paragraphs"
+  [grid]="more than 100000 paragraphs"
 )
 
 checked=0
 for kind in "${!reasons[@]}" casefold-ok; do
   case $kind in
-    pages | styles) deck=$work/$kind.odp ;;
+    pages | styles | cells | grid) deck=$work/$kind.odp ;;
     *) deck=$work/$kind.pptx ;;
   esac
   "$make_deck" "$kind" "$deck" || fail "$kind: the deck could not be made"

@@ -1,13 +1,21 @@
-// OpenDocument presentations: the pages of content.xml in order, each
-// page's title frame and its outline (and subtitle) frames, list nesting
-// as the level, and the automatic styles for hidden pages and for bold,
-// italic and raised or lowered text.
+// OpenDocument presentations: the pages of content.xml in order, and on
+// each page every shape with text (frames with a text box, custom shapes,
+// rectangles, lines and the rest, in groups at any depth) at its place,
+// tables, the notes page's notes frame, and the titles of embedded charts.
+// The automatic styles give hidden pages and shapes, bold, italic and
+// raised or lowered text, table column widths and list marks. Links to a
+// page by its name are resolved once every page is read.
+// OpenDocument presentations have no named sections.
+#include <algorithm>
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "readers/deck/formats.h"
+#include "readers/deck/odp_objects.h"
+#include "readers/deck/odp_styles.h"
 #include "readers/deck/slide_builder.h"
 #include "readers/deck/text.h"
 
@@ -20,49 +28,36 @@ constexpr std::string_view kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:of
 constexpr std::string_view kStyleNs = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
 constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 constexpr std::string_view kDrawNs = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
+constexpr std::string_view kDrawOooNs = "http://openoffice.org/2010/draw";
+constexpr std::string_view kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr std::string_view kXlinkNs = "http://www.w3.org/1999/xlink";
 constexpr std::string_view kPresentationNs =
     "urn:oasis:names:tc:opendocument:xmlns:presentation:1.0";
 constexpr std::string_view kFoNs = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
 
-// What a style sets; each property only where the style names it.
-struct StyleProperties {
-  int bold = -1;    // -1 not set, 0 no, 1 yes
-  int italic = -1;
-  int script = 2;   // 2 not set, else 1 raised, -1 lowered, 0 neither
-  bool hidden = false;
+// A table wider than this has its further columns' widths guessed: a
+// repeat count costs nothing in the file.
+constexpr int kMostColumns = 1000;
 
-  void ApplyTo(RunFormat& format) const {
-    if (bold >= 0) format.bold = bold == 1;
-    if (italic >= 0) format.italic = italic == 1;
-    if (script != 2) format.script = ScriptOf(script);
-  }
+// The drawing elements that are shapes; others (a group, a shape's text
+// box or geometry, an image) belong to one or hold them.
+constexpr std::string_view kShapes[] = {
+    "caption", "circle",  "connector", "control", "custom-shape",
+    "ellipse", "frame",   "line",      "measure", "page-thumbnail",
+    "path",    "polygon", "polyline",  "rect",    "regular-polygon",
 };
 
-// "bold", or a weight of 600 and more, is bold.
-int ParseWeight(std::string_view weight) {
-  if (weight.empty()) return -1;
-  if (weight == "bold") return 1;
-  if (weight.size() == 3 && weight[0] >= '6' && weight[0] <= '9' && weight[1] == '0' &&
-      weight[2] == '0') {
-    return 1;
+bool IsShape(std::string_view local) {
+  for (std::string_view shape : kShapes) {
+    if (local == shape) return true;
   }
-  return 0;
-}
-
-// "super 58%", "sub 58%", "33% 58%", "-33% 58%", "0% 100%".
-int ParseTextPosition(std::string_view position) {
-  if (position.empty()) return 2;
-  if (position.substr(0, 5) == "super") return 1;
-  if (position.substr(0, 3) == "sub") return -1;
-  if (position[0] == '-') return position.size() > 1 && position[1] != '0' ? -1 : 0;
-  if (position[0] >= '1' && position[0] <= '9') return 1;
-  return 0;
+  return false;
 }
 
 class ContentHandler : public XmlHandler {
  public:
-  ContentHandler(model::Presentation& deck, Budget& budget)
-      : builder_(deck, budget, stop), budget_(budget) {}
+  ContentHandler(model::Presentation& deck, Budget& budget, Archive* archive)
+      : builder_(deck, budget, stop), budget_(budget), archive_(archive) {}
 
   bool presentation = false;  // office:presentation seen
   int pages = 0;              // pages seen, hidden ones too
@@ -78,7 +73,14 @@ class ContentHandler : public XmlHandler {
       presentation = true;
     } else if (name.ns == kDrawNs) {
       StartDrawElement(name, atts);
-    } else if (name.ns == kTextNs && CollectingFrame()) {
+    } else if (!in_page_) {
+      if (name.ns == kTextNs) StartListStyleElement(name, atts);
+    } else if (name.ns == kPresentationNs && name.local == "notes") {
+      builder_.BeginNotes();
+      in_notes_ = true;
+    } else if (name.ns == kTableNs) {
+      StartTableElement(name, atts);
+    } else if (name.ns == kTextNs) {
       StartTextElement(name, atts);
     }
   }
@@ -92,83 +94,212 @@ class ContentHandler : public XmlHandler {
       style_ = nullptr;
     } else if (name.ns == kDrawNs) {
       EndDrawElement(name);
-    } else if (name.ns == kTextNs && CollectingFrame()) {
+    } else if (!in_page_) {
+      if (name.ns == kTextNs && name.local == "list-style") list_style_ = nullptr;
+    } else if (name.ns == kPresentationNs && name.local == "notes") {
+      builder_.EndNotes();
+      in_notes_ = false;
+    } else if (name.ns == kTableNs) {
+      EndTableElement(name);
+    } else if (name.ns == kTextNs) {
       EndTextElement(name);
     }
   }
 
   void CharacterData(std::string_view text) override {
-    if (skip_ > 0 || paragraph_depth_ == 0) return;
+    if (skip_ > 0 || !paragraph_open_) return;
     // White space runs collapse to one blank; a blank at the start of the
     // paragraph goes.
-    collapsed_.clear();
-    for (char c : text) {
-      const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-      if (space) {
-        if (!after_space_) collapsed_ += ' ';
-        after_space_ = true;
-      } else {
-        collapsed_ += c;
-        after_space_ = false;
-      }
+    if (field_ > 0) {
+      AppendOdpText(field_text_, text, after_space_);
+      return;
     }
+    collapsed_.clear();
+    AppendOdpText(collapsed_, text, after_space_);
     AddText(collapsed_);
   }
 
+  // Points each link to a page by its name ("#Name") at that slide's
+  // number; a link to a name no page has keeps its text alone.
+  void ResolveLinks(model::Presentation& deck) const {
+    const auto resolve = [this](model::Paragraph& paragraph) {
+      for (model::Run& run : paragraph.runs) {
+        if (run.link.empty() || run.link[0] != '#') continue;
+        const auto found = page_names_.find(run.link.substr(1));
+        run.link_slide = found == page_names_.end() ? 0 : found->second;
+        run.link.clear();
+      }
+    };
+    for (model::Slide& slide : deck.slides) {
+      resolve(slide.title);
+      for (model::Band& band : slide.bands) {
+        for (model::Column& column : band.columns) {
+          for (model::Block& block : column.blocks) {
+            for (model::Paragraph& p : block.paragraphs) resolve(p);
+            for (auto& row : block.table.rows) {
+              for (model::Cell& cell : row) {
+                for (model::Paragraph& p : cell.paragraphs) resolve(p);
+              }
+            }
+          }
+        }
+      }
+      for (model::Paragraph& p : slide.notes) resolve(p);
+    }
+  }
+
  private:
-  // Notes pages, annotations and footnotes are not slide text.
+  // A shape read: whether it was given to the builder (a shape inside a
+  // paragraph's text is not: its text joins the paragraph), its place, and
+  // the list style its style gives its lists.
+  struct OpenShape {
+    bool begun = false;
+    Box box;
+    std::string list_style;
+  };
+  // A text:list read: the list style in force, the number its first item
+  // has (0: the style's), its items so far, and what the current item
+  // (or header) has held.
+  struct OpenList {
+    std::string style;
+    int start = 0;
+    int items = 0;
+    bool header = false;
+    int paragraphs = 0;  // paragraphs of the current item or header
+  };
+
+  // Annotations, footnotes and tracked changes are not slide text.
   static bool IsSkipped(const XmlName& name) {
-    return (name.ns == kPresentationNs && name.local == "notes") ||
-           (name.ns == kOfficeNs && name.local == "annotation") ||
+    return (name.ns == kOfficeNs && name.local == "annotation") ||
            (name.ns == kTextNs && (name.local == "note" || name.local == "tracked-changes"));
   }
 
   void StartStyleElement(const XmlName& name, const XmlAttributes& atts) {
     if (name.local == "style") {
       style_ = &styles_[std::string(atts.Get(kStyleNs, "name"))];
-      *style_ = StyleProperties();
-      budget_.Styles(styles_.size(), stop);
-    } else if (style_ == nullptr) {
+      *style_ = OdpStyle();
+      budget_.Styles(styles_.size() + list_styles_.size(), stop);
+    } else if (style_ == nullptr || list_style_ != nullptr) {
       return;
     } else if (name.local == "text-properties") {
-      style_->bold = ParseWeight(atts.Get(kFoNs, "font-weight"));
+      style_->bold = ParseOdpWeight(atts.Get(kFoNs, "font-weight"));
       const std::string_view italic = atts.Get(kFoNs, "font-style");
       if (!italic.empty()) style_->italic = italic == "italic" || italic == "oblique";
-      style_->script = ParseTextPosition(atts.Get(kStyleNs, "text-position"));
+      style_->script = ParseOdpTextPosition(atts.Get(kStyleNs, "text-position"));
     } else if (name.local == "drawing-page-properties") {
-      style_->hidden = atts.Get(kPresentationNs, "visibility") == "hidden";
+      style_->hidden_page = atts.Get(kPresentationNs, "visibility") == "hidden";
+    } else if (name.local == "graphic-properties") {
+      style_->hidden_shape = atts.Get(kDrawNs, "visible") == "false";
+    } else if (name.local == "table-column-properties") {
+      int64_t width = 0;
+      if (ParseOdpLength(atts.Get(kStyleNs, "column-width"), width) && width > 0) {
+        style_->column_width = width;
+      }
     }
   }
 
-  const StyleProperties* FindStyle(std::string_view name) const {
+  // A text:list-style and its levels; one inside a style:style (as a
+  // presentation or graphic style holds one) is that style's.
+  void StartListStyleElement(const XmlName& name, const XmlAttributes& atts) {
+    if (name.local == "list-style") {
+      std::string key(atts.Get(kStyleNs, "name"));
+      if (style_ != nullptr) {
+        // A style's own list style goes by a name no list style has.
+        if (key.empty()) key = "\x01" + std::to_string(styles_.size());
+        style_->list_style = key;
+      }
+      list_style_ = &list_styles_[key];
+      *list_style_ = OdpListStyle();
+      budget_.Styles(styles_.size() + list_styles_.size(), stop);
+      return;
+    }
+    if (list_style_ == nullptr) return;
+    const int level = ParseOdpCount(atts.Get(kTextNs, "level"), 0, kOdpListLevels + 1);
+    if (level < 1 || level > kOdpListLevels) return;
+    model::ListMark& mark = list_style_->levels[static_cast<size_t>(level - 1)];
+    if (name.local == "list-level-style-bullet") {
+      mark = OdpBulletMark(atts.Get(kTextNs, "bullet-char", "\xE2\x80\xA2"));
+    } else if (name.local == "list-level-style-number") {
+      mark = OdpNumberMark(atts.Get(kStyleNs, "num-format"), atts.Get(kStyleNs, "num-prefix"),
+                           atts.Get(kStyleNs, "num-suffix"), atts.Get(kTextNs, "start-value"));
+    } else if (name.local == "list-level-style-image") {
+      mark = model::ListMark();
+    }
+  }
+
+  const OdpStyle* FindStyle(std::string_view name) const {
     if (name.empty()) return nullptr;
     const auto found = styles_.find(std::string(name));
     return found == styles_.end() ? nullptr : &found->second;
   }
 
+  const OdpListStyle* FindListStyle(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    const auto found = list_styles_.find(name);
+    return found == list_styles_.end() ? nullptr : &found->second;
+  }
+
   void StartDrawElement(const XmlName& name, const XmlAttributes& atts) {
     if (name.local == "page") {
-      if (!presentation) return;
+      if (!presentation || in_page_) return;
       // Every page is a slide read, a hidden one too.
       if (!budget_.Slide(stop)) return;
       ++pages;
       in_page_ = true;
-      const StyleProperties* style = FindStyle(atts.Get(kDrawNs, "style-name"));
-      builder_.BeginSlide(pages, (style != nullptr && style->hidden) ||
+      page_names_.emplace(std::string(atts.Get(kDrawNs, "name")), pages);
+      const OdpStyle* style = FindStyle(atts.Get(kDrawNs, "style-name"));
+      builder_.BeginSlide(pages, (style != nullptr && style->hidden_page) ||
                                      atts.Get(kPresentationNs, "visibility") == "hidden");
       return;
     }
-    if (name.local == "text-box" || !in_page_) return;
-    // Every other drawing element is a shape or part of one; text belongs
-    // to the innermost.
-    ShapeKind kind = ShapeKind::kOther;
-    if (name.local == "frame") {
-      const std::string_view cls = atts.Get(kPresentationNs, "class");
-      if (cls == "title") kind = ShapeKind::kTitle;
-      if (cls == "outline" || cls == "subtitle") kind = ShapeKind::kBody;
+    if (!in_page_) return;
+    const bool shape = IsShape(name.local);
+    if (shape || name.local == "g" || name.local == "a") {
+      const OdpStyle* style = FindStyle(atts.Get(kDrawNs, "style-name"));
+      if (atts.Get(kDrawNs, "display") == "none" || atts.Get(kDrawOooNs, "display") == "none" ||
+          (style != nullptr && style->hidden_shape)) {
+        ++skip_;  // the shape and all it holds
+        return;
+      }
     }
-    builder_.BeginShape(kind);
-    list_depth_ = 0;
+    if (shape) {
+      StartShape(name, atts);
+    } else if ((name.local == "object" || name.local == "object-ole") && !shapes_.empty() &&
+               shapes_.back().begun && paragraph_depth_ == 0) {
+      ReadChart(atts.Get(kXlinkNs, "href"));
+    }
+  }
+
+  void StartShape(const XmlName& name, const XmlAttributes& atts) {
+    OpenShape shape;
+    if (paragraph_depth_ > 0) {
+      shapes_.push_back(std::move(shape));
+      return;
+    }
+    shape.begun = true;
+    shape.box = OdpBoxOf(atts);
+    const OdpStyle* style = FindStyle(atts.Get(kPresentationNs, "style-name"));
+    if (style == nullptr || style->list_style.empty()) {
+      style = FindStyle(atts.Get(kDrawNs, "style-name"));
+    }
+    if (style != nullptr) shape.list_style = style->list_style;
+    builder_.BeginShape(KindOf(name, atts), shape.box);
+    shapes_.push_back(std::move(shape));
+    next_numbers_.fill(0);
+  }
+
+  ShapeKind KindOf(const XmlName& name, const XmlAttributes& atts) const {
+    if (name.local == "page-thumbnail") return ShapeKind::kOther;
+    const std::string_view cls = atts.Get(kPresentationNs, "class");
+    // On the notes page, only the notes frame is notes.
+    if (in_notes_) return cls == "notes" ? ShapeKind::kBody : ShapeKind::kOther;
+    if (cls == "title") return ShapeKind::kTitle;
+    if (cls == "outline" || cls == "subtitle") return ShapeKind::kBody;
+    if (cls == "header" || cls == "footer" || cls == "date-time" || cls == "page-number" ||
+        cls == "page" || cls == "notes" || cls == "handout") {
+      return ShapeKind::kOther;
+    }
+    return ShapeKind::kText;
   }
 
   void EndDrawElement(const XmlName& name) {
@@ -178,32 +309,141 @@ class ContentHandler : public XmlHandler {
       builder_.EndSlide();
       return;
     }
-    if (name.local == "text-box" || !in_page_) return;
-    builder_.EndShape();
+    if (!in_page_ || !IsShape(name.local) || shapes_.empty()) return;
+    if (shapes_.back().begun) builder_.EndShape();
+    shapes_.pop_back();
+  }
+
+  // The title of the chart that a frame's draw:object names, as the
+  // frame's text; the chart's data stays out. An object that is no chart,
+  // or is missing, adds nothing.
+  void ReadChart(std::string_view href) {
+    std::string folder;
+    if (archive_ == nullptr || !OdpObjectFolder(href, folder)) return;
+    // Each object is read once, however many frames name it.
+    auto found = chart_titles_.find(folder);
+    if (found == chart_titles_.end()) {
+      std::vector<std::string> title;
+      if (!ReadOdpChartTitle(*archive_, folder, title, stop)) return;
+      found = chart_titles_.emplace(folder, std::move(title)).first;
+    }
+    for (const std::string& paragraph : found->second) {
+      builder_.BeginParagraph(1);
+      builder_.Run(paragraph, RunFormat());
+      builder_.EndParagraph();
+    }
+  }
+
+  // A table in a frame: its columns first, then rows of cells. A table
+  // inside a cell is read as the text of that cell.
+  void StartTableElement(const XmlName& name, const XmlAttributes& atts) {
+    if (name.local == "table") {
+      if (table_depth_++ > 0) return;
+      table_open_ = paragraph_depth_ == 0 && !shapes_.empty() && shapes_.back().begun;
+      table_begun_ = false;
+      table_header_ = atts.Get(kTableNs, "use-first-row-styles") == "true";
+      columns_.clear();
+      return;
+    }
+    if (!TableOpen()) return;
+    if (name.local == "table-column") {
+      if (table_begun_) return;
+      const int repeated =
+          ParseOdpCount(atts.Get(kTableNs, "number-columns-repeated"), 1, kMostColumns);
+      const OdpStyle* style = FindStyle(atts.Get(kTableNs, "style-name"));
+      const int64_t width = style != nullptr ? style->column_width : 0;
+      for (int i = 0; i < repeated && columns_.size() < static_cast<size_t>(kMostColumns); ++i) {
+        columns_.push_back(width);
+      }
+    } else if (name.local == "table-header-rows") {
+      if (!table_begun_) table_header_ = true;
+    } else if (name.local == "table-row") {
+      BeginTable();
+      builder_.BeginRow();
+    } else if (name.local == "table-cell" || name.local == "covered-table-cell") {
+      BeginTable();
+      builder_.BeginCell(
+          ParseOdpCount(atts.Get(kTableNs, "number-columns-spanned"), 1, kMostColumns),
+          ParseOdpCount(atts.Get(kTableNs, "number-rows-spanned"), 1, 100000),
+          name.local == "covered-table-cell");
+    }
+  }
+
+  void EndTableElement(const XmlName& name) {
+    if (name.local == "table") {
+      if (table_depth_ == 0) return;
+      if (--table_depth_ > 0 || !table_open_) return;
+      BeginTable();
+      builder_.EndTable();
+      table_open_ = false;
+      return;
+    }
+    if (!TableOpen()) return;
+    if (name.local == "table-row") {
+      builder_.EndRow();
+    } else if (name.local == "table-cell" || name.local == "covered-table-cell") {
+      builder_.EndCell();
+    }
+  }
+
+  // Whether a table's own rows and cells are being read (not a table's
+  // inside one of its cells).
+  bool TableOpen() const { return table_open_ && table_depth_ == 1; }
+
+  // Gives the builder the table, once its columns are known: each as wide
+  // as its style says; one without a width as wide as the others on
+  // average (all alike where none has one).
+  void BeginTable() {
+    if (table_begun_) return;
+    table_begun_ = true;
+    int64_t known = 0;
+    size_t count = 0;
+    for (int64_t width : columns_) {
+      if (width > 0) {
+        known += width;
+        ++count;
+      }
+    }
+    const int64_t average = count > 0 ? known / static_cast<int64_t>(count) : 1;
+    for (int64_t& width : columns_) {
+      if (width <= 0) width = average > 0 ? average : 1;
+    }
+    builder_.BeginTable(shapes_.back().box, std::move(columns_), table_header_);
+    columns_.clear();
   }
 
   bool CollectingFrame() const { return in_page_ && builder_.InTextShape(); }
 
   void StartTextElement(const XmlName& name, const XmlAttributes& atts) {
     if (name.local == "list") {
-      ++list_depth_;
+      StartList(atts);
+    } else if (name.local == "list-item" || name.local == "list-header") {
+      if (lists_.empty()) return;
+      OpenList& list = lists_.back();
+      list.header = name.local == "list-header";
+      list.paragraphs = 0;
+      if (list.header) return;
+      if (list.items++ == 0) {
+        const std::string_view start = atts.Get(kTextNs, "start-value");
+        if (!start.empty()) list.start = ParseOdpCount(start, 1, 100000);
+      }
     } else if (name.local == "p" || name.local == "h") {
       if (paragraph_depth_++ > 0) return;
-      builder_.BeginParagraph(list_depth_ > 0 ? list_depth_ : 1);
-      RunFormat base;
-      if (const StyleProperties* style = FindStyle(atts.Get(kTextNs, "style-name"))) {
-        style->ApplyTo(base);
-      }
-      formats_.assign(1, base);
-      after_space_ = true;
-    } else if (paragraph_depth_ == 0) {
+      StartParagraph(atts);
+    } else if (!paragraph_open_) {
       return;
     } else if (name.local == "span") {
       RunFormat format = formats_.back();
-      if (const StyleProperties* style = FindStyle(atts.Get(kTextNs, "style-name"))) {
+      if (const OdpStyle* style = FindStyle(atts.Get(kTextNs, "style-name"))) {
         style->ApplyTo(format);
       }
       formats_.push_back(format);
+    } else if (name.local == "a") {
+      links_.emplace_back(atts.Get(kXlinkNs, "href"));
+    } else if (name.local == "page-number") {
+      if (field_++ == 0) field_text_.clear();
+    } else if (field_ > 0) {
+      return;
     } else if (name.local == "s") {
       AddText(" ");
       after_space_ = true;
@@ -218,30 +458,129 @@ class ContentHandler : public XmlHandler {
 
   void EndTextElement(const XmlName& name) {
     if (name.local == "list") {
-      if (list_depth_ > 0) --list_depth_;
+      if (lists_.empty()) return;
+      const OpenList& list = lists_.back();
+      const size_t level = std::min(lists_.size(), next_numbers_.size()) - 1;
+      next_numbers_[level] = StartOf(list) + list.items;
+      lists_.pop_back();
     } else if (name.local == "p" || name.local == "h") {
-      if (paragraph_depth_ > 0 && --paragraph_depth_ == 0) builder_.EndParagraph();
-    } else if (name.local == "span" && paragraph_depth_ > 0 && formats_.size() > 1) {
-      formats_.pop_back();
+      if (paragraph_depth_ == 0 || --paragraph_depth_ > 0) return;
+      if (paragraph_open_) builder_.EndParagraph();
+      paragraph_open_ = false;
+      formats_.clear();
+      links_.clear();
+      field_ = 0;
+      if (!lists_.empty()) ++lists_.back().paragraphs;
+    } else if (!paragraph_open_) {
+      return;
+    } else if (name.local == "span") {
+      if (formats_.size() > 1) formats_.pop_back();
+    } else if (name.local == "a") {
+      if (!links_.empty()) links_.pop_back();
+    } else if (name.local == "page-number" && field_ > 0) {
+      if (--field_ == 0) {
+        builder_.SlideNumber(field_text_, formats_.back());
+        after_space_ = false;
+      }
     }
   }
 
+  // A list takes its own style, else the one of the list it is in, else
+  // the one its shape's style holds. With text:continue-numbering it
+  // counts on from the list before it at its level in the same shape.
+  void StartList(const XmlAttributes& atts) {
+    OpenList list;
+    list.style = std::string(atts.Get(kTextNs, "style-name"));
+    if (list.style.empty()) {
+      list.style = !lists_.empty()    ? lists_.back().style
+                   : !shapes_.empty() ? shapes_.back().list_style
+                                      : std::string();
+    }
+    const size_t level = std::min(lists_.size() + 1, next_numbers_.size()) - 1;
+    if (atts.Get(kTextNs, "continue-numbering") == "true" && next_numbers_[level] > 0) {
+      list.start = next_numbers_[level];
+    }
+    lists_.push_back(std::move(list));
+  }
+
+  // The number the list's first item has.
+  int StartOf(const OpenList& list) const {
+    if (list.start > 0) return list.start;
+    const OdpListStyle* style = FindListStyle(list.style);
+    return style != nullptr ? style->Level(static_cast<int>(lists_.size())).start : 1;
+  }
+
+  void StartParagraph(const XmlAttributes& atts) {
+    if (!CollectingFrame()) return;
+    paragraph_open_ = true;
+    builder_.BeginParagraph(lists_.empty() ? 1 : static_cast<int>(lists_.size()));
+    if (!lists_.empty()) builder_.SetMark(MarkOf(lists_.back()));
+    RunFormat base;
+    if (const OdpStyle* style = FindStyle(atts.Get(kTextNs, "style-name"))) style->ApplyTo(base);
+    formats_.assign(1, base);
+    links_.clear();
+    field_ = 0;
+    after_space_ = true;
+  }
+
+  // A paragraph in a list: its first in an item has the mark of the list
+  // style's level (a bullet where no style says); a header's paragraphs
+  // and an item's later ones have none.
+  model::ListMark MarkOf(const OpenList& list) const {
+    model::ListMark mark;
+    if (list.header || list.paragraphs > 0) {
+      mark.kind = model::ListMark::Kind::kNone;
+      return mark;
+    }
+    if (const OdpListStyle* style = FindListStyle(list.style)) {
+      mark = style->Level(static_cast<int>(lists_.size()));
+      if (mark.kind == model::ListMark::Kind::kNumber) mark.start = StartOf(list);
+    }
+    return mark;
+  }
+
   void AddText(std::string_view text) {
-    if (paragraph_depth_ == 0) return;
-    builder_.Run(text, formats_.back());
+    if (!paragraph_open_ || text.empty()) return;
+    if (links_.empty()) {
+      builder_.Run(text, formats_.back());
+    } else {
+      builder_.LinkRun(text, formats_.back(), links_.back(), 0);
+    }
   }
 
   SlideBuilder builder_;
-  std::unordered_map<std::string, StyleProperties> styles_;
-  StyleProperties* style_ = nullptr;  // the style being read
+  Budget& budget_;
+  Archive* archive_;  // where embedded objects are; none for content.xml alone
+  std::unordered_map<std::string, OdpStyle> styles_;
+  std::unordered_map<std::string, OdpListStyle> list_styles_;
+  OdpStyle* style_ = nullptr;           // the style being read
+  OdpListStyle* list_style_ = nullptr;  // the list style being read
+  std::unordered_map<std::string, int> page_names_;
+  // The title paragraphs of each embedded object read, by its folder
+  // (none for an object that is no chart).
+  std::unordered_map<std::string, std::vector<std::string>> chart_titles_;
   int skip_ = 0;
   bool in_page_ = false;
-  int list_depth_ = 0;
+  bool in_notes_ = false;
+  std::vector<OpenShape> shapes_;
+  std::vector<OpenList> lists_;
+  // The number the next list continuing the last one at each level starts at.
+  std::array<int, kOdpListLevels> next_numbers_{};
+  // The table being read.
+  int table_depth_ = 0;
+  bool table_open_ = false;
+  bool table_begun_ = false;
+  bool table_header_ = false;
+  std::vector<int64_t> columns_;
+  // The paragraph being read.
   int paragraph_depth_ = 0;
+  bool paragraph_open_ = false;  // given to the builder
   std::vector<RunFormat> formats_;
+  std::vector<std::string> links_;
+  int field_ = 0;  // inside a slide-number field
+  std::string field_text_;
   bool after_space_ = true;
   std::string collapsed_;
-  Budget& budget_;
 };
 
 bool CheckContent(const ContentHandler& handler, DeckError& error) {
@@ -263,15 +602,23 @@ bool ReadOdpContentXml(std::string_view xml, model::Presentation& deck, size_t t
   DeckLimits limits;
   limits.text_bytes = text_limit;
   Budget budget(limits);
-  ContentHandler handler(deck, budget);
-  return ParseXml(xml, kContentPart, handler, limits.xml_depth, error) &&
-         CheckContent(handler, error);
+  ContentHandler handler(deck, budget, nullptr);
+  if (!ParseXml(xml, kContentPart, handler, limits.xml_depth, error) ||
+      !CheckContent(handler, error)) {
+    return false;
+  }
+  handler.ResolveLinks(deck);
+  return true;
 }
 
 bool ReadOdp(Archive& archive, model::Presentation& deck, DeckError& error, Budget& budget) {
-  ContentHandler handler(deck, budget);
-  return ParsePart(archive, std::string(kContentPart), handler, error) &&
-         CheckContent(handler, error);
+  ContentHandler handler(deck, budget, &archive);
+  if (!ParsePart(archive, std::string(kContentPart), handler, error) ||
+      !CheckContent(handler, error)) {
+    return false;
+  }
+  handler.ResolveLinks(deck);
+  return true;
 }
 
 }  // namespace foilsmith::deck

@@ -125,6 +125,26 @@ void SlideBuilder::EndTable() {
   in_table_ = false;
   in_cell_ = false;
   if (in_notes_ || table_.rows.empty()) return;
+  // One cell per grid column in every row: a row longer than the grid
+  // widens it (a new column as wide as the others on average), a shorter
+  // one is filled with empty cells, each held like any other.
+  size_t grid = table_.column_widths.size();
+  for (const auto& row : table_.rows) grid = std::max(grid, row.size());
+  if (table_.column_widths.size() < grid) {
+    int64_t total = 0;
+    for (int64_t width : table_.column_widths) total += width;
+    const int64_t average =
+        table_.column_widths.empty()
+            ? 1
+            : std::max<int64_t>(1, total / static_cast<int64_t>(table_.column_widths.size()));
+    table_.column_widths.resize(grid, average);
+  }
+  for (auto& row : table_.rows) {
+    while (row.size() < grid) {
+      if (!budget_.Paragraph(error_)) return;
+      row.emplace_back();
+    }
+  }
   PlacedBlock placed;
   placed.box = table_box_;
   placed.order = blocks_.size();
