@@ -202,10 +202,15 @@ struct Inherited {
           if (p.idx == idx) found = found ? found : &p;
         }
       }
-      if (found == nullptr) {
-        for (const auto& p : layout->placeholders) {
-          if (found == nullptr && pptx::MasterType(p.type) == pptx::MasterType(type)) found = &p;
-        }
+      // By type: the same type first (no type is "obj"), then one of its kind.
+      const auto same = [](std::string_view a, std::string_view b) {
+        return (a.empty() ? "obj" : a) == (b.empty() ? "obj" : b);
+      };
+      for (const auto& p : layout->placeholders) {
+        if (found == nullptr && same(p.type, type)) found = &p;
+      }
+      for (const auto& p : layout->placeholders) {
+        if (found == nullptr && pptx::MasterType(p.type) == pptx::MasterType(type)) found = &p;
       }
       if (found != nullptr && found->box.known) return found->box;
     }
