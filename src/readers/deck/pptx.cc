@@ -12,6 +12,7 @@
 
 #include "readers/deck/formats.h"
 #include "readers/deck/pptx_parts.h"
+#include "readers/deck/pptx_text.h"
 #include "readers/deck/slide_builder.h"
 #include "readers/deck/text.h"
 
@@ -21,7 +22,9 @@ namespace {
 using pptx::IsDrawingMl;
 using pptx::IsPresentationMl;
 using pptx::IsTrue;
+using pptx::LinkContext;
 using pptx::ParseInt;
+using pptx::TextReader;
 
 constexpr std::string_view kPresentationPart = "ppt/presentation.xml";
 constexpr std::string_view kPresentationRels = "ppt/_rels/presentation.xml.rels";
@@ -36,157 +39,6 @@ ShapeKind PlaceholderKind(std::string_view type) {
   if (type == "subTitle") return ShapeKind::kText;
   return ShapeKind::kOther;
 }
-
-// An automatic numbering scheme as the nearest the model has: its family
-// of numerals by the scheme's first word, what stands around the number by
-// its last; any other scheme is arabic with a full stop.
-model::ListMark Numbered(std::string_view scheme, int start) {
-  using M = model::ListMark;
-  M mark;
-  mark.kind = M::Kind::kNumber;
-  mark.start = start;
-  auto starts = [scheme](std::string_view s) { return scheme.substr(0, s.size()) == s; };
-  if (starts("alphaLc") || starts("thaiAlpha") || starts("hindiAlpha")) {
-    mark.numbering = M::Numbering::kLowerAlpha;
-  } else if (starts("alphaUc")) {
-    mark.numbering = M::Numbering::kUpperAlpha;
-  } else if (starts("romanLc")) {
-    mark.numbering = M::Numbering::kLowerRoman;
-  } else if (starts("romanUc")) {
-    mark.numbering = M::Numbering::kUpperRoman;
-  }
-  if (pptx::EndsWith(scheme, "ParenBoth")) {
-    mark.punctuation = M::Punctuation::kParens;
-  } else if (pptx::EndsWith(scheme, "ParenR")) {
-    mark.punctuation = M::Punctuation::kParenRight;
-  } else if (pptx::EndsWith(scheme, "Plain") || pptx::EndsWith(scheme, "Minus")) {
-    mark.punctuation = M::Punctuation::kPlain;
-  }
-  return mark;
-}
-
-// What a part's text may lead to: its relationships, and the slides by
-// part name and number.
-struct LinkContext {
-  const pptx::Relationships* relationships = nullptr;
-  const std::unordered_map<std::string, int>* slide_numbers = nullptr;
-  int slide = 0;        // the number of the slide being read
-  int slide_count = 0;  // slides in the presentation
-};
-
-// Where a click on a run leads: `url` or slide `slide`, or nowhere.
-void LinkOf(const XmlAttributes& atts, const LinkContext& context, std::string& url, int& slide) {
-  url.clear();
-  slide = 0;
-  const std::string_view action = atts.Get({}, "action");
-  constexpr std::string_view kShowJump = "ppaction://hlinkshowjump?jump=";
-  if (action.substr(0, kShowJump.size()) == kShowJump) {
-    const std::string_view jump = action.substr(kShowJump.size());
-    int to = 0;
-    if (jump == "firstslide") to = 1;
-    if (jump == "lastslide") to = context.slide_count;
-    if (jump == "nextslide") to = context.slide + 1;
-    if (jump == "previousslide") to = context.slide - 1;
-    if (to >= 1 && to <= context.slide_count) slide = to;
-    return;
-  }
-  const std::string_view id = pptx::RelationshipAttribute(atts, "id");
-  if (id.empty() || context.relationships == nullptr) return;
-  const auto r = context.relationships->find(std::string(id));
-  if (r == context.relationships->end()) return;
-  if (action == "ppaction://hlinksldjump") {
-    if (r->second.external || context.slide_numbers == nullptr) return;
-    const auto n = context.slide_numbers->find(r->second.target);
-    if (n != context.slide_numbers->end()) slide = n->second;
-  } else if (action.empty() && r->second.external) {
-    url = r->second.target;
-  }
-}
-
-// The DrawingML paragraphs of a text body (a:p and what is in it), handed
-// to the builder.
-class TextReader {
- public:
-  TextReader(SlideBuilder& builder, const LinkContext& context)
-      : builder_(builder), context_(context) {}
-
-  void Start(std::string_view local, const XmlAttributes& atts) {
-    if (local == "p") {
-      in_paragraph_ = true;
-      builder_.BeginParagraph(1);
-      return;
-    }
-    if (!in_paragraph_) return;
-    if (local == "pPr") {
-      in_properties_ = true;
-      builder_.SetLevel(static_cast<int>(ParseInt(atts.Get({}, "lvl"), 0, 8, 0)) + 1);
-    } else if (in_properties_ && local == "buNone") {
-      model::ListMark none;
-      none.kind = model::ListMark::Kind::kNone;
-      builder_.SetMark(none);
-    } else if (in_properties_ && (local == "buChar" || local == "buBlip")) {
-      builder_.SetMark(model::ListMark());
-    } else if (in_properties_ && local == "buAutoNum") {
-      builder_.SetMark(Numbered(atts.Get({}, "type"),
-                                static_cast<int>(ParseInt(atts.Get({}, "startAt"), 1, 32767, 1))));
-    } else if (local == "r" || local == "fld") {
-      format_ = RunFormat();
-      url_.clear();
-      slide_ = 0;
-      field_ = local == "fld" && atts.Get({}, "type") == "slidenum";
-      field_text_.clear();
-    } else if (local == "rPr") {
-      format_.bold = IsTrue(atts.Get({}, "b"));
-      format_.italic = IsTrue(atts.Get({}, "i"));
-      format_.script = ScriptOf(static_cast<int>(ParseInt(atts.Get({}, "baseline"), -1, 1, 0)));
-    } else if (local == "hlinkClick") {
-      LinkOf(atts, context_, url_, slide_);
-    } else if (local == "t") {
-      in_t_ = true;
-    } else if (local == "br") {
-      builder_.LineBreak();
-    }
-  }
-
-  void End(std::string_view local) {
-    if (!in_paragraph_) return;
-    if (local == "t") {
-      in_t_ = false;
-    } else if (local == "pPr") {
-      in_properties_ = false;
-    } else if (local == "fld" && field_) {
-      field_ = false;
-      builder_.SlideNumber(field_text_, format_);
-    } else if (local == "p") {
-      in_paragraph_ = false;
-      in_t_ = false;
-      builder_.EndParagraph();
-    }
-  }
-
-  void Text(std::string_view text) {
-    if (!in_t_) return;
-    if (field_) {
-      // What the field showed, whole, however the parser hands it over.
-      if (field_text_.size() + text.size() > 64) return;
-      field_text_.append(text);
-      return;
-    }
-    builder_.LinkRun(text, format_, url_, slide_);
-  }
-
- private:
-  SlideBuilder& builder_;
-  const LinkContext& context_;
-  bool in_paragraph_ = false;
-  bool in_properties_ = false;
-  bool in_t_ = false;
-  bool field_ = false;
-  std::string field_text_;
-  RunFormat format_;
-  std::string url_;
-  int slide_ = 0;
-};
 
 // The layout's and master's placeholders that give a slide's placeholders
 // without a place of their own theirs.
@@ -543,46 +395,6 @@ class SlideHandler : public XmlHandler {
   uint64_t grid_columns_ = 0;
 };
 
-// A chart part's title (c:chart/c:title/c:tx/c:rich), as text at the
-// place of the frame the builder has open.
-class ChartHandler : public XmlHandler {
- public:
-  ChartHandler(SlideBuilder& builder, const DeckError& built, const LinkContext& context)
-      : built_(built), text_(builder, context) {}
-
-  void StartElement(const XmlName& name, const XmlAttributes& atts) override {
-    ++depth_;
-    if (!built_.headline.empty()) {
-      stop = built_;
-      return;
-    }
-    if (pptx::IsChart(name.ns)) {
-      if (name.local == "chart" && chart_ == 0) chart_ = depth_;
-      if (name.local == "title" && chart_ > 0 && depth_ == chart_ + 1) title_ = depth_;
-      if (name.local == "rich" && title_ > 0) rich_ = depth_;
-    } else if (IsDrawingMl(name.ns) && rich_ > 0) {
-      text_.Start(name.local, atts);
-    }
-  }
-  void EndElement(const XmlName& name) override {
-    const int depth = depth_--;
-    if (depth == rich_) rich_ = 0;
-    if (depth == title_) title_ = 0;
-    if (IsDrawingMl(name.ns) && rich_ > 0) text_.End(name.local);
-  }
-  void CharacterData(std::string_view text) override {
-    if (rich_ > 0 && built_.headline.empty()) text_.Text(text);
-  }
-
- private:
-  const DeckError& built_;
-  TextReader text_;
-  int depth_ = 0;
-  int chart_ = 0;
-  int title_ = 0;
-  int rich_ = 0;
-};
-
 // Hands the builder a paragraph read before (a diagram's).
 void Replay(SlideBuilder& builder, const model::Paragraph& p) {
   builder.BeginParagraph(p.level);
@@ -747,8 +559,9 @@ bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Bud
       if (!archive.Has(frame.part)) continue;
       builder.BeginShape(ShapeKind::kText, frame.box);
       if (frame.chart) {
-        ChartHandler chart(builder, built, context);
-        if (!ParsePart(archive, frame.part, chart, error)) return false;
+        if (!pptx::ReadChartTitle(archive, frame.part, builder, built, context, error)) {
+          return false;
+        }
       } else {
         std::vector<model::Paragraph> paragraphs;
         if (!pptx::ReadDiagram(archive, frame.part, budget, paragraphs, error)) return false;
