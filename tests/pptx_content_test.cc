@@ -54,6 +54,8 @@ std::string Label(const Mark& mark) {
   if (mark.numbering == Mark::Numbering::kLowerAlpha) n = std::string(1, char('a' + mark.start - 1));
   if (mark.numbering == Mark::Numbering::kUpperAlpha) n = std::string(1, char('A' + mark.start - 1));
   const char* roman[] = {"", "i", "ii", "iii", "iv", "v"};
+  const bool small = mark.start >= 1 && mark.start <= 5;  // the labels this file needs
+  if (!small) return "#" + n;
   if (mark.numbering == Mark::Numbering::kLowerRoman) n = roman[mark.start];
   if (mark.numbering == Mark::Numbering::kUpperRoman) {
     n = roman[mark.start];
