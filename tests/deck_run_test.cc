@@ -44,19 +44,6 @@ std::string NoteLines(const std::string& console) {
   return notes;
 }
 
-// The golden document of the sample `name`. The .odp reader reads the
-// sample's text box, which the .pptx reader does not read as yet: the
-// .odp's document has it as one more item.
-std::string GoldenFor(const std::string& name, std::string golden) {
-  if (name.size() < 4 || name.compare(name.size() - 4, 4, ".odp") != 0) return golden;
-  const std::string before = "   \\item Before  after a tab\n";
-  const size_t at = golden.find(before);
-  if (at != std::string::npos) {
-    golden.insert(at + before.size(), "   \\item A text box is left out\n");
-  }
-  return golden;
-}
-
 TEST(DeckRunTest, DialogueConvertsBothSamplesToTheGoldenDocument) {
   const std::string golden = ReadFile(kDecks + "sample.tex");
   ASSERT_FALSE(golden.empty());
@@ -66,7 +53,7 @@ TEST(DeckRunTest, DialogueConvertsBothSamplesToTheGoldenDocument) {
     WriteFile(dir / name, ReadFile(kDecks + name));
     const auto run = RunFoilsmith(dir, std::string(name) + "\n");
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(ReadFile(dir / "sampleB.tex"), GoldenFor(name, golden));
+    EXPECT_EQ(ReadFile(dir / "sampleB.tex"), golden);
     EXPECT_EQ(run.console.substr(0, 35), "\nEnter File Name: \nFile Opened\nSlid");
     EXPECT_NE(run.console.find("\n5 slides converted to frames\nWritten to file: sampleB.tex\n"),
               std::string::npos);

@@ -130,7 +130,10 @@ TEST(PptxTest, WhatIsLeftOut) {
   Deck deck;
   DeckError error;
   ASSERT_TRUE(ReadDeck(MakePptx({slide, hidden, shown}), deck, error));
-  EXPECT_EQ(Render(deck), (std::vector<std::string>{"Kept | 1 chosen | 1 body", "Shown"}));
+  // The text box and the table are read; the fallback, the date, the
+  // number and the footer are not, nor the hidden slide.
+  EXPECT_EQ(Render(deck), (std::vector<std::string>{
+                              "Kept | 1 text box | 1 table cell | 1 chosen | 1 body", "Shown"}));
   ASSERT_EQ(deck.slides.size(), 2u);
   EXPECT_EQ(deck.slides[1].number, 3);
 }
@@ -158,7 +161,9 @@ TEST(PptxTest, RunsBreaksAndText) {
       {"<a:r><a:t>one</a:t></a:r><a:br/><a:r><a:t>two</a:t></a:r>", "one\\newline two"},
       // Breaks with nothing before or after them are left out.
       {"<a:br/><a:r><a:t>only</a:t></a:r><a:br/><a:br/>", "only"},
-      {"<a:r><a:t>Slide </a:t></a:r><a:fld type=\"slidenum\"><a:t>4</a:t></a:fld>", "Slide 4"},
+      {"<a:r><a:t>Slide </a:t></a:r><a:fld type=\"slidenum\"><a:t>4</a:t></a:fld>",
+       "Slide \\insertframenumber{}"},
+      {"<a:fld type=\"datetime1\"><a:t>3/5/24</a:t></a:fld>", "3/5/24"},
       {"<a:r><a:t>a&lt;b &amp; c&#62;d 50% $x$ #1 a_b</a:t></a:r>",
        "a\\textless{}b \\& c\\textgreater{}d 50\\% \\$x\\$ \\#1 a\\_b"},
       {"<a:r><a:t>line\nfeed</a:t></a:r>", "line feed"},
@@ -403,14 +408,7 @@ TEST(DeckFixtureTest, PptxAndOdpFromOneSourceReadAlike) {
   DeckError error;
   ASSERT_TRUE(ReadDeck(ReadFile(dir + "sample.pptx"), pptx, error)) << error.reason;
   ASSERT_TRUE(ReadDeck(ReadFile(dir + "sample.odp"), odp, error)) << error.reason;
-  // The .odp reader reads the sample's text box; the .pptx reader does not
-  // read text boxes as yet.
-  std::vector<std::string> odp_lines = Render(odp);
-  const std::string text_box = " | 1 A text box is left out";
-  ASSERT_GE(odp_lines.size(), 2u);
-  ASSERT_NE(odp_lines[1].find(text_box), std::string::npos);
-  odp_lines[1].erase(odp_lines[1].find(text_box), text_box.size());
-  EXPECT_EQ(Render(pptx), odp_lines);
+  EXPECT_EQ(Render(pptx), Render(odp));
   EXPECT_EQ(ReplacementReport(pptx), ReplacementReport(odp));
   ASSERT_EQ(pptx.slides.size(), 5u);
   EXPECT_TRUE(pptx.slides[2].title.empty());     // the slide without a title

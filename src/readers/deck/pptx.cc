@@ -1,253 +1,465 @@
 // Office Open XML presentations: the slide list of ppt/presentation.xml,
-// resolved through its relationships to the slide parts, and in each
-// slide the title and body placeholders' paragraphs.
+// resolved through its relationships to the slide parts, and in each slide
+// every shape with text (placeholders, text boxes, connectors, inside
+// groups at any depth), tables, the text of diagrams and the titles of
+// charts, each where it stands; then the slide's notes page.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "readers/deck/formats.h"
+#include "readers/deck/pptx_parts.h"
+#include "readers/deck/pptx_text.h"
 #include "readers/deck/slide_builder.h"
 #include "readers/deck/text.h"
 
 namespace foilsmith::deck {
 namespace {
 
+using pptx::IsDrawingMl;
+using pptx::IsPresentationMl;
+using pptx::IsTrue;
+using pptx::LinkContext;
+using pptx::ParseInt;
+using pptx::TextReader;
+
 constexpr std::string_view kPresentationPart = "ppt/presentation.xml";
 constexpr std::string_view kPresentationRels = "ppt/_rels/presentation.xml.rels";
+constexpr int64_t kFar = int64_t{1} << 40;  // beyond any place on a slide, in EMU
 
-// Each vocabulary in its transitional and its strict namespace.
-bool IsPresentationMl(std::string_view ns) {
-  return ns == "http://schemas.openxmlformats.org/presentationml/2006/main" ||
-         ns == "http://purl.oclc.org/ooxml/presentationml/main";
-}
-bool IsDrawingMl(std::string_view ns) {
-  return ns == "http://schemas.openxmlformats.org/drawingml/2006/main" ||
-         ns == "http://purl.oclc.org/ooxml/drawingml/main";
-}
-constexpr std::string_view kRelationshipNs[] = {
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
-    "http://purl.oclc.org/ooxml/officeDocument/relationships",
-};
-constexpr std::string_view kPackageRelationshipNs =
-    "http://schemas.openxmlformats.org/package/2006/relationships";
-constexpr std::string_view kMarkupCompatibilityNs =
-    "http://schemas.openxmlformats.org/markup-compatibility/2006";
-
-bool EndsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
-// An XML Schema boolean.
-bool IsTrue(std::string_view value) { return value == "1" || value == "true"; }
-bool IsFalse(std::string_view value) { return value == "0" || value == "false"; }
-
-// A decimal integer, clamped to [lo, hi]; `fallback` when it is none.
-int ParseInt(std::string_view value, int lo, int hi, int fallback) {
-  bool negative = false;
-  size_t i = 0;
-  if (i < value.size() && (value[i] == '-' || value[i] == '+')) negative = value[i++] == '-';
-  if (i == value.size()) return fallback;
-  long long n = 0;
-  for (; i < value.size(); ++i) {
-    if (value[i] < '0' || value[i] > '9') return fallback;
-    n = std::min(n * 10 + (value[i] - '0'), 1LL << 40);
-  }
-  if (negative) n = -n;
-  return static_cast<int>(std::clamp<long long>(n, lo, hi));
-}
-
-// The slide ids of ppt/presentation.xml, in presentation order.
-class PresentationHandler : public XmlHandler {
- public:
-  explicit PresentationHandler(Budget& budget) : budget_(budget) {}
-
-  std::vector<std::string> slide_ids;
-  bool presentation = false;
-
-  void StartElement(const XmlName& name, const XmlAttributes& atts) override {
-    if (!IsPresentationMl(name.ns)) return;
-    if (name.local == "presentation") presentation = true;
-    if (name.local == "sldIdLst") ++in_list_;
-    if (name.local == "sldId" && in_list_ > 0) {
-      // Every entry of the list is a slide read, whatever part it names.
-      if (!budget_.Slide(stop)) return;
-      for (std::string_view ns : kRelationshipNs) {
-        const std::string_view id = atts.Get(ns, "id");
-        if (!id.empty()) {
-          slide_ids.emplace_back(id);
-          break;
-        }
-      }
-    }
-  }
-  void EndElement(const XmlName& name) override {
-    if (IsPresentationMl(name.ns) && name.local == "sldIdLst") --in_list_;
-  }
-  void CharacterData(std::string_view) override {}
-
- private:
-  Budget& budget_;
-  int in_list_ = 0;
-};
-
-// The internal slide relationships of a part: id to target as written.
-class RelationshipsHandler : public XmlHandler {
- public:
-  explicit RelationshipsHandler(Budget& budget) : budget_(budget) {}
-
-  std::unordered_map<std::string, std::string> slides;
-
-  void StartElement(const XmlName& name, const XmlAttributes& atts) override {
-    if (name.ns != kPackageRelationshipNs || name.local != "Relationship") return;
-    if (atts.Get({}, "TargetMode") == "External") return;
-    if (!EndsWith(atts.Get({}, "Type"), "/slide")) return;
-    slides.emplace(std::string(atts.Get({}, "Id")), std::string(atts.Get({}, "Target")));
-    budget_.SlidesNamed(slides.size(), stop);
-  }
-  void EndElement(const XmlName&) override {}
-  void CharacterData(std::string_view) override {}
-
- private:
-  Budget& budget_;
-};
-
-// A relationship's target as a part name: relative to the folder of the
-// part that names it ("ppt/"), or absolute from the package root; "." and
-// ".." steps resolved, never above the root.
-std::string ResolveTarget(std::string_view base_folder, std::string_view target) {
-  std::vector<std::string_view> steps;
-  auto add = [&steps](std::string_view path) {
-    while (!path.empty()) {
-      const size_t slash = path.find('/');
-      const std::string_view step = path.substr(0, slash);
-      if (step == "..") {
-        if (!steps.empty()) steps.pop_back();
-      } else if (!step.empty() && step != ".") {
-        steps.push_back(step);
-      }
-      if (slash == std::string_view::npos) break;
-      path.remove_prefix(slash + 1);
-    }
-  };
-  if (target.empty() || target.front() != '/') add(base_folder);
-  add(target);
-  std::string part;
-  for (std::string_view step : steps) {
-    if (!part.empty()) part += '/';
-    part += step;
-  }
-  return part;
-}
-
-// What a placeholder's text is taken as, by its type; a shape that is no
-// placeholder (a text box) is kOther.
+// What a placeholder's text is taken as, by its type. A subtitle is a line
+// or two under the title, not a list: its paragraphs are plain.
 ShapeKind PlaceholderKind(std::string_view type) {
   if (type == "title" || type == "ctrTitle") return ShapeKind::kTitle;
   // A placeholder without a type is a content placeholder ("obj").
-  if (type.empty() || type == "body" || type == "subTitle" || type == "obj") {
-    return ShapeKind::kBody;
-  }
+  if (type.empty() || type == "body" || type == "obj") return ShapeKind::kBody;
+  if (type == "subTitle") return ShapeKind::kText;
   return ShapeKind::kOther;
 }
 
-// One slide part: whether it is hidden, and its placeholders' text bodies
-// as shapes of the slide, the level of each paragraph from its properties.
+// The layout's and master's placeholders that give a slide's placeholders
+// without a place of their own theirs.
+struct Inherited {
+  const pptx::PlaceholderPart* layout = nullptr;
+  const pptx::PlaceholderPart* master = nullptr;
+
+  Box Find(std::string_view type, std::string_view idx) const {
+    const pptx::Placeholder* found = nullptr;
+    if (layout != nullptr) {
+      if (!idx.empty()) {
+        for (const auto& p : layout->placeholders) {
+          if (p.idx == idx) found = found ? found : &p;
+        }
+      }
+      // By type: the same type first (no type is "obj"), then one of its kind.
+      const auto same = [](std::string_view a, std::string_view b) {
+        return (a.empty() ? "obj" : a) == (b.empty() ? "obj" : b);
+      };
+      for (const auto& p : layout->placeholders) {
+        if (found == nullptr && same(p.type, type)) found = &p;
+      }
+      for (const auto& p : layout->placeholders) {
+        if (found == nullptr && pptx::MasterType(p.type) == pptx::MasterType(type)) found = &p;
+      }
+      if (found != nullptr && found->box.known) return found->box;
+    }
+    const std::string_view master_type = pptx::MasterType(found ? found->type : type);
+    if (master != nullptr) {
+      for (const auto& p : master->placeholders) {
+        if (pptx::MasterType(p.type) == master_type && p.box.known) return p.box;
+      }
+    }
+    return Box();
+  }
+};
+
+// A graphic frame whose content is another part: a diagram's data or a
+// chart, read once the slide's part is.
+struct Deferred {
+  bool chart = false;
+  std::string part;
+  Box box;
+};
+
+// A place on the slide from the page's own coordinates, through the
+// groups around it.
+struct Transform {
+  double ax = 1, bx = 0, ay = 1, by = 0;
+};
+
+int64_t Clamp(double v) {
+  if (!(v > -static_cast<double>(kFar))) return -kFar;
+  if (v > static_cast<double>(kFar)) return kFar;
+  return static_cast<int64_t>(std::llround(v));
+}
+
+// One slide part, or its notes page: its shapes, groups, tables and
+// graphic frames, to the builder.
 class SlideHandler : public XmlHandler {
  public:
-  SlideHandler(model::Presentation& deck, Budget& budget, int number, bool keep_hidden = false)
-      : builder_(deck, budget, stop, keep_hidden), number_(number) {}
+  // A handler that `owns_slide` begins and ends the slide itself at the
+  // part's root (a slide read alone); otherwise the reader does, around
+  // this part and its notes.
+  SlideHandler(SlideBuilder& builder, const DeckError& built, const LinkContext& context,
+               const Inherited& inherited, bool owns_slide)
+      : builder_(builder),
+        built_(built),
+        context_(context),
+        inherited_(inherited),
+        owns_slide_(owns_slide),
+        text_(builder, context) {}
 
   bool hidden = false;
+  std::vector<Deferred> deferred;
 
   void StartElement(const XmlName& name, const XmlAttributes& atts) override {
-    if (name.ns == kMarkupCompatibilityNs && name.local == "Fallback") ++fallback_;
-    // The fallback of alternate content repeats its choice.
-    if (fallback_ > 0) return;
-    if (IsPresentationMl(name.ns)) {
-      if (name.local == "sld") {
-        // A part is one slide, however often its root is repeated inside it.
-        if (slide_depth_++ > 0) return;
-        hidden = IsFalse(atts.Get({}, "show"));
-        builder_.BeginSlide(number_, hidden);
-      } else if (name.local == "sp") {
-        if (shape_depth_++ == 0) kind_ = ShapeKind::kOther;
-      } else if (name.local == "ph" && shape_depth_ > 0) {
-        kind_ = PlaceholderKind(atts.Get({}, "type"));
-      } else if (name.local == "txBody" && shape_depth_ > 0 && !in_text_body_) {
-        // The placeholder's kind is known by its text body.
-        in_text_body_ = true;
-        builder_.BeginShape(kind_);
-      }
+    ++depth_;
+    if (Failed() || skip_until_ > 0) return;
+    if (pptx::IsMarkupCompatibility(name.ns)) {
+      // The fallback of alternate content repeats its choice.
+      if (name.local == "Fallback") skip_until_ = depth_;
       return;
     }
-    if (!IsDrawingMl(name.ns) || !in_text_body_ || !builder_.InTextShape()) return;
-    if (name.local == "p") {
-      in_paragraph_ = true;
-      builder_.BeginParagraph(1);
-    } else if (!in_paragraph_) {
-      return;
-    } else if (name.local == "pPr") {
-      builder_.SetLevel(ParseInt(atts.Get({}, "lvl"), 0, 8, 0) + 1);
-    } else if (name.local == "r" || name.local == "fld") {
-      format_ = RunFormat();
-    } else if (name.local == "rPr") {
-      format_.bold = IsTrue(atts.Get({}, "b"));
-      format_.italic = IsTrue(atts.Get({}, "i"));
-      format_.script = ScriptOf(ParseInt(atts.Get({}, "baseline"), -1, 1, 0));
-    } else if (name.local == "t") {
-      in_t_ = true;
-    } else if (name.local == "br") {
-      builder_.LineBreak();
+    if (IsPresentationMl(name.ns)) {
+      StartPresentation(name.local, atts);
+    } else if (IsDrawingMl(name.ns)) {
+      StartDrawing(name.local, atts);
+    } else if (shape_.frame && pptx::IsDiagram(name.ns) && name.local == "relIds") {
+      Defer(false, pptx::RelationshipAttribute(atts, "dm"));
+    } else if (shape_.frame && pptx::IsChart(name.ns) && name.local == "chart") {
+      Defer(true, pptx::RelationshipAttribute(atts, "id"));
     }
   }
 
   void EndElement(const XmlName& name) override {
-    if (name.ns == kMarkupCompatibilityNs && name.local == "Fallback") {
-      --fallback_;
-      return;
+    const int depth = depth_--;
+    if (skip_until_ > 0) {
+      if (depth > skip_until_) return;
+      skip_until_ = 0;
     }
-    if (fallback_ > 0) return;
     if (IsPresentationMl(name.ns)) {
-      if (name.local == "txBody" && in_text_body_) {
-        in_text_body_ = false;
-        builder_.EndShape();
-      } else if (name.local == "sp" && shape_depth_ > 0) {
-        --shape_depth_;
-      } else if (name.local == "sld" && slide_depth_ > 0 && --slide_depth_ == 0) {
-        builder_.EndSlide();
-      }
-      return;
-    }
-    if (!IsDrawingMl(name.ns) || !in_text_body_ || !builder_.InTextShape()) return;
-    if (name.local == "t") {
-      in_t_ = false;
-    } else if (name.local == "p" && in_paragraph_) {
-      in_paragraph_ = false;
-      builder_.EndParagraph();
+      EndPresentation(name.local, depth);
+    } else if (IsDrawingMl(name.ns)) {
+      EndDrawing(name.local, depth);
     }
   }
 
   void CharacterData(std::string_view text) override {
-    if (!in_t_ || !in_paragraph_ || fallback_ > 0) return;
-    builder_.Run(text, format_);
+    if (Failed() || skip_until_ > 0 || !in_text_ || !builder_.InTextShape()) return;
+    text_.Text(text);
   }
 
  private:
-  SlideBuilder builder_;
-  int number_;
-  int fallback_ = 0;
-  int slide_depth_ = 0;
-  int shape_depth_ = 0;
-  ShapeKind kind_ = ShapeKind::kOther;
-  bool in_text_body_ = false;
-  bool in_paragraph_ = false;
-  bool in_t_ = false;
-  RunFormat format_;
+  struct Group {
+    int depth = 0;
+    Transform transform;
+    int64_t raw[8] = {0, 0, 0, 0, 0, 0, 0, 0};  // off x y, ext cx cy, chOff x y, chExt cx cy
+  };
+  struct Shape {
+    int depth = 0;  // 0: none open
+    bool frame = false;
+    bool placeholder = false;
+    std::string type;
+    std::string idx;
+    Box box;  // as the part gives it, before the groups
+  };
+
+  bool Failed() {
+    if (built_.headline.empty()) return false;
+    stop = built_;
+    return true;
+  }
+
+  void StartPresentation(std::string_view local, const XmlAttributes& atts) {
+    if (local == "sld" || local == "notes") {
+      // A part is one slide, however often its root is repeated inside it.
+      if (root_++ > 0) return;
+      hidden = pptx::IsFalse(atts.Get({}, "show"));
+      if (owns_slide_) builder_.BeginSlide(context_.slide, hidden);
+    } else if (local == "spTree" || local == "grpSp") {
+      Group group;
+      group.depth = depth_;
+      if (!groups_.empty()) group.transform = groups_.back().transform;
+      groups_.push_back(group);
+    } else if (local == "grpSpPr" && !groups_.empty() && groups_.back().depth == depth_ - 1) {
+      properties_depth_ = depth_;
+    } else if ((local == "sp" || local == "cxnSp" || local == "graphicFrame") &&
+               shape_.depth == 0) {
+      shape_ = Shape();
+      shape_.depth = depth_;
+      shape_.frame = local == "graphicFrame";
+    } else if (shape_.depth == 0) {
+      if (local == "cNvPr" && IsTrue(atts.Get({}, "hidden"))) skip_until_ = depth_ - 2;
+    } else if (local == "cNvPr") {
+      if (IsTrue(atts.Get({}, "hidden"))) skip_until_ = depth_ - 2;
+    } else if (local == "ph") {
+      shape_.placeholder = true;
+      shape_.type = std::string(atts.Get({}, "type"));
+      shape_.idx = std::string(atts.Get({}, "idx"));
+    } else if (local == "spPr" && depth_ == shape_.depth + 1) {
+      properties_depth_ = depth_;
+    } else if (local == "xfrm" && shape_.frame && depth_ == shape_.depth + 1) {
+      xfrm_depth_ = depth_;
+    } else if (local == "txBody" && depth_ == shape_.depth + 1 && !shape_.frame) {
+      in_text_ = true;
+      builder_.BeginShape(KindOf(), Place());
+    }
+  }
+
+  void EndPresentation(std::string_view local, int depth) {
+    if (depth == properties_depth_) properties_depth_ = 0;
+    if (depth == xfrm_depth_) xfrm_depth_ = 0;
+    if (local == "txBody" && in_text_ && depth == shape_.depth + 1) {
+      in_text_ = false;
+      builder_.EndShape();
+    } else if (depth == shape_.depth) {
+      shape_ = Shape();
+    } else if (local == "grpSpPr" && !groups_.empty() && groups_.back().depth == depth - 1) {
+      Resolve(groups_.back());
+    } else if ((local == "spTree" || local == "grpSp") && !groups_.empty() &&
+               groups_.back().depth == depth) {
+      groups_.pop_back();
+    } else if ((local == "sld" || local == "notes") && root_ > 0 && --root_ == 0) {
+      if (owns_slide_) builder_.EndSlide();
+    }
+  }
+
+  void StartDrawing(std::string_view local, const XmlAttributes& atts) {
+    if (local == "xfrm" && properties_depth_ > 0 && depth_ == properties_depth_ + 1) {
+      xfrm_depth_ = depth_;
+      return;
+    }
+    if (xfrm_depth_ > 0 && depth_ == xfrm_depth_ + 1) {
+      Place(local, atts);
+      return;
+    }
+    if (shape_.frame) {
+      if (StartTable(local, atts)) return;
+    }
+    if (in_text_ && builder_.InTextShape()) text_.Start(local, atts);
+  }
+
+  void EndDrawing(std::string_view local, int depth) {
+    if (depth == xfrm_depth_) xfrm_depth_ = 0;
+    if (in_text_ && builder_.InTextShape()) text_.End(local);
+    if (!shape_.frame) return;
+    if (local == "txBody" && in_text_) {
+      in_text_ = false;
+    } else if (local == "tc" && in_cell_) {
+      in_cell_ = false;
+      builder_.EndCell();
+    } else if (local == "tr") {
+      builder_.EndRow();
+    } else if (local == "tbl" && in_table_) {
+      in_table_ = false;
+      if (!table_begun_) BeginTable();
+      builder_.EndTable();
+    }
+  }
+
+  // The elements of a table; whether `local` was one.
+  bool StartTable(std::string_view local, const XmlAttributes& atts) {
+    if (local == "tbl" && !in_table_) {
+      in_table_ = true;
+      table_begun_ = false;
+      header_row_ = false;
+      widths_.clear();
+      grid_columns_ = 0;
+    } else if (!in_table_) {
+      return false;
+    } else if (local == "tblPr") {
+      header_row_ = IsTrue(atts.Get({}, "firstRow"));
+    } else if (local == "gridCol" && !table_begun_) {
+      if (!CountGridColumn()) return true;
+      widths_.push_back(ParseInt(atts.Get({}, "w"), 0, kFar, 0));
+    } else if (local == "tr") {
+      if (!table_begun_) BeginTable();
+      builder_.BeginRow();
+    } else if (local == "tc" && !in_cell_) {
+      in_cell_ = true;
+      const bool covered = IsTrue(atts.Get({}, "hMerge")) || IsTrue(atts.Get({}, "vMerge"));
+      builder_.BeginCell(static_cast<int>(ParseInt(atts.Get({}, "gridSpan"), 1, kMostGridColumns, 1)),
+                         static_cast<int>(ParseInt(atts.Get({}, "rowSpan"), 1, 1 << 20, 1)),
+                         covered);
+    } else if (local == "txBody" && in_cell_) {
+      in_text_ = true;
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // A grid is held whole before its rows; its columns are bounded apart
+  // from its cells, which count as paragraphs.
+  bool CountGridColumn() {
+    if (++grid_columns_ <= kMostGridColumns) return true;
+    stop = DeckError{"Deck too large",
+                     "a table of more than " + std::to_string(kMostGridColumns) + " columns"};
+    return false;
+  }
+
+  void BeginTable() {
+    table_begun_ = true;
+    builder_.BeginTable(Place(), std::move(widths_), header_row_);
+    widths_.clear();
+  }
+
+  void Defer(bool chart, std::string_view id) {
+    if (id.empty() || context_.relationships == nullptr) return;
+    const auto r = context_.relationships->find(std::string(id));
+    if (r == context_.relationships->end() || r->second.external) return;
+    deferred.push_back({chart, r->second.target, Place()});
+  }
+
+  // An a:off, a:ext, a:chOff or a:chExt of the transform being read.
+  void Place(std::string_view local, const XmlAttributes& atts) {
+    const bool offset = local == "off" || local == "chOff";
+    if (!offset && local != "ext" && local != "chExt") return;
+    const int64_t a = ParseInt(atts.Get({}, offset ? "x" : "cx"), -kFar, kFar, 0);
+    const int64_t b = ParseInt(atts.Get({}, offset ? "y" : "cy"), -kFar, kFar, 0);
+    if (shape_.depth > 0) {
+      if (local == "off") {
+        shape_.box.x = a;
+        shape_.box.y = b;
+        shape_.box.known = true;
+      } else if (local == "ext") {
+        shape_.box.width = std::max<int64_t>(0, a);
+        shape_.box.height = std::max<int64_t>(0, b);
+      }
+    } else if (!groups_.empty()) {
+      const int at = local == "off" ? 0 : local == "ext" ? 2 : local == "chOff" ? 4 : 6;
+      groups_.back().raw[at] = a;
+      groups_.back().raw[at + 1] = b;
+    }
+  }
+
+  // A group's place in its parent's coordinates, and its children's
+  // coordinates mapped onto it.
+  void Resolve(Group& group) {
+    const Transform parent =
+        groups_.size() > 1 ? groups_[groups_.size() - 2].transform : Transform();
+    const int64_t* r = group.raw;
+    const double sx = r[6] > 0 ? static_cast<double>(r[2]) / static_cast<double>(r[6]) : 1.0;
+    const double sy = r[7] > 0 ? static_cast<double>(r[3]) / static_cast<double>(r[7]) : 1.0;
+    Transform t;
+    t.ax = parent.ax * sx;
+    t.bx = parent.ax * (static_cast<double>(r[0]) - static_cast<double>(r[4]) * sx) + parent.bx;
+    t.ay = parent.ay * sy;
+    t.by = parent.ay * (static_cast<double>(r[1]) - static_cast<double>(r[5]) * sy) + parent.by;
+    group.transform = t;
+  }
+
+  // Where the open shape stands on the slide.
+  Box Place() const {
+    Box box = shape_.box;
+    if (!box.known && shape_.placeholder) return inherited_.Find(shape_.type, shape_.idx);
+    if (!box.known || groups_.empty()) return box;
+    const Transform& t = groups_.back().transform;
+    Box out;
+    out.known = true;
+    out.x = Clamp(t.ax * static_cast<double>(box.x) + t.bx);
+    out.y = Clamp(t.ay * static_cast<double>(box.y) + t.by);
+    out.width = std::max<int64_t>(0, Clamp(t.ax * static_cast<double>(box.width)));
+    out.height = std::max<int64_t>(0, Clamp(t.ay * static_cast<double>(box.height)));
+    return out;
+  }
+
+  ShapeKind KindOf() const {
+    return shape_.placeholder ? PlaceholderKind(shape_.type) : ShapeKind::kText;
+  }
+
+  static constexpr uint64_t kMostGridColumns = 1000;
+
+  SlideBuilder& builder_;
+  const DeckError& built_;
+  const LinkContext& context_;
+  const Inherited& inherited_;
+  bool owns_slide_;
+  TextReader text_;
+  int depth_ = 0;
+  int skip_until_ = 0;  // the depth of an element left out whole, or 0
+  int root_ = 0;
+  std::vector<Group> groups_;
+  Shape shape_;
+  int properties_depth_ = 0;
+  int xfrm_depth_ = 0;
+  bool in_text_ = false;
+  bool in_table_ = false;
+  bool table_begun_ = false;
+  bool in_cell_ = false;
+  bool header_row_ = false;
+  std::vector<int64_t> widths_;
+  uint64_t grid_columns_ = 0;
 };
 
+// Hands the builder a paragraph read before (a diagram's).
+void Replay(SlideBuilder& builder, const model::Paragraph& p) {
+  builder.BeginParagraph(p.level);
+  builder.SetMark(p.mark);
+  for (const model::Run& run : p.runs) {
+    switch (run.kind) {
+      case model::Run::Kind::kText:
+        builder.LinkRun(run.text, run.format, run.link, run.link_slide);
+        break;
+      case model::Run::Kind::kLineBreak:
+        builder.LineBreak();
+        break;
+      case model::Run::Kind::kTab:
+        builder.Run("\t", run.format);
+        break;
+      case model::Run::Kind::kSlideNumber:
+        builder.SlideNumber(run.text, run.format);
+        break;
+    }
+  }
+  builder.EndParagraph();
+}
+
 DeckError NoSlides() { return DeckError{"Not a presentation", "no slides"}; }
+
+// The deck's layouts and masters, each read once by part name.
+class Layouts {
+ public:
+  Layouts(Archive& archive, Budget& budget) : archive_(archive), budget_(budget) {}
+
+  // The layout of a slide with `relationships`, and its master.
+  bool For(const pptx::Relationships& relationships, Inherited& out, DeckError& error) {
+    out = Inherited();
+    for (const auto& [id, r] : relationships) {
+      if (r.type != "slideLayout" || r.external) continue;
+      if (!Get(layouts_, r.target, out.layout, error)) return false;
+      if (out.layout != nullptr && !out.layout->master.empty()) {
+        if (!Get(masters_, out.layout->master, out.master, error)) return false;
+      }
+      break;
+    }
+    return true;
+  }
+
+ private:
+  using Cache = std::unordered_map<std::string, pptx::PlaceholderPart>;
+  bool Get(Cache& cache, const std::string& part, const pptx::PlaceholderPart*& out,
+           DeckError& error) {
+    out = nullptr;
+    auto it = cache.find(part);
+    if (it == cache.end()) {
+      if (!archive_.Has(part)) return true;
+      pptx::PlaceholderPart read;
+      if (!pptx::ReadPlaceholders(archive_, part, budget_, read, error)) return false;
+      it = cache.emplace(part, std::move(read)).first;
+    }
+    out = &it->second;
+    return true;
+  }
+
+  Archive& archive_;
+  Budget& budget_;
+  Cache layouts_;
+  Cache masters_;
+};
 
 }  // namespace
 
@@ -257,40 +469,122 @@ bool ReadPptxSlideXml(std::string_view xml, model::Slide& slide, bool& hidden, s
   limits.text_bytes = text_limit;
   Budget budget(limits);
   model::Presentation deck;
-  SlideHandler handler(deck, budget, slide.number, /*keep_hidden=*/true);
+  DeckError built;
+  SlideBuilder builder(deck, budget, built, /*keep_hidden=*/true);
+  LinkContext context;
+  context.slide = slide.number;
+  const Inherited inherited;
+  SlideHandler handler(builder, built, context, inherited, /*owns_slide=*/true);
   if (!ParseXml(xml, "slide", handler, limits.xml_depth, error)) return false;
+  if (!built.headline.empty()) {
+    error = built;
+    return false;
+  }
   if (!deck.slides.empty()) slide = std::move(deck.slides.front());
   hidden = handler.hidden;
   return true;
 }
 
 bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Budget& budget) {
-  PresentationHandler presentation(budget);
-  if (!ParsePart(archive, std::string(kPresentationPart), presentation, error)) return false;
+  pptx::PresentationPart presentation;
+  if (!pptx::ReadPresentation(archive, std::string(kPresentationPart), budget, presentation,
+                              error)) {
+    return false;
+  }
   if (!presentation.presentation) {
     error = DeckError{"Not a presentation",
                       std::string(kPresentationPart) + " holds no presentation"};
     return false;
   }
-  if (presentation.slide_ids.empty()) {
+  if (presentation.slide_relationships.empty()) {
     error = NoSlides();
     return false;
   }
-  RelationshipsHandler relationships(budget);
-  if (!ParsePart(archive, std::string(kPresentationRels), relationships, error)) return false;
+  pptx::Relationships relationships;
+  if (!pptx::ReadRelationshipsPart(archive, std::string(kPresentationRels), "ppt",
+                                    relationships, error)) {
+    return false;
+  }
+  size_t named = 0;
+  for (const auto& [id, r] : relationships) named += r.type == "slide" && !r.external;
+  if (!budget.SlidesNamed(named, error)) return false;
 
-  int number = 0;
-  for (const std::string& id : presentation.slide_ids) {
-    ++number;
-    const auto target = relationships.slides.find(id);
-    if (target == relationships.slides.end()) {
+  // The slides' parts in presentation order, and each part's number.
+  std::vector<std::string> parts;
+  std::unordered_map<std::string, int> numbers;
+  for (const std::string& id : presentation.slide_relationships) {
+    const int number = static_cast<int>(parts.size()) + 1;
+    const auto target = relationships.find(id);
+    if (target == relationships.end() || target->second.type != "slide" ||
+        target->second.external) {
       error = DeckError{"Damaged deck", "slide " + std::to_string(number) +
                                             " has no part in " + std::string(kPresentationRels)};
       return false;
     }
-    const std::string part = ResolveTarget("ppt", target->second);
-    SlideHandler handler(deck, budget, number);
-    if (!ParsePart(archive, part, handler, error)) return false;
+    parts.push_back(target->second.target);
+    numbers.emplace(target->second.target, number);
+  }
+  // The section each slide opens, by the slide's id.
+  std::unordered_map<std::string, const std::string*> opens;
+  for (const auto& section : presentation.sections) {
+    if (!section.slide_ids.empty()) opens.emplace(section.slide_ids.front(), &section.name);
+  }
+
+  DeckError built;
+  SlideBuilder builder(deck, budget, built);
+  Layouts layouts(archive, budget);
+  auto failed = [&built, &error] {
+    if (built.headline.empty()) return false;
+    error = built;
+    return true;
+  };
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    const int number = static_cast<int>(i) + 1;
+    pptx::Relationships slide_relationships;
+    if (!pptx::ReadRelationships(archive, part, slide_relationships, error)) return false;
+    Inherited inherited;
+    if (!layouts.For(slide_relationships, inherited, error)) return false;
+    LinkContext context{&slide_relationships, &numbers, number, static_cast<int>(parts.size())};
+
+    if (i < presentation.slide_ids.size()) {
+      const auto section = opens.find(presentation.slide_ids[i]);
+      if (section != opens.end()) builder.BeginSection(*section->second);
+    }
+    builder.BeginSlide(number, false);
+    SlideHandler slide(builder, built, context, inherited, /*owns_slide=*/false);
+    if (!ParsePart(archive, part, slide, error)) return false;
+    builder.SetHidden(slide.hidden);
+    for (const Deferred& frame : slide.deferred) {
+      if (!archive.Has(frame.part)) continue;
+      builder.BeginShape(ShapeKind::kText, frame.box);
+      if (frame.chart) {
+        if (!pptx::ReadChartTitle(archive, frame.part, builder, built, context, error)) {
+          return false;
+        }
+      } else {
+        std::vector<model::Paragraph> paragraphs;
+        if (!pptx::ReadDiagram(archive, frame.part, budget, paragraphs, error)) return false;
+        for (const model::Paragraph& p : paragraphs) Replay(builder, p);
+      }
+      builder.EndShape();
+      if (failed()) return false;
+    }
+    for (const auto& [id, r] : slide_relationships) {
+      if (r.type != "notesSlide" || r.external || !archive.Has(r.target)) continue;
+      pptx::Relationships notes_relationships;
+      if (!pptx::ReadRelationships(archive, r.target, notes_relationships, error)) return false;
+      LinkContext notes_context = context;
+      notes_context.relationships = &notes_relationships;
+      const Inherited none;
+      builder.BeginNotes();
+      SlideHandler notes(builder, built, notes_context, none, /*owns_slide=*/false);
+      if (!ParsePart(archive, r.target, notes, error)) return false;
+      builder.EndNotes();
+      break;
+    }
+    builder.EndSlide();
+    if (failed()) return false;
   }
   return true;
 }
