@@ -106,7 +106,7 @@ TEST(DeckRunTest, CommandLineBatchWithABadDeck) {
   EXPECT_EQ(r.status, 1);
   const std::string golden = ReadFile(kDecks + "sample.tex");
   EXPECT_EQ(ReadFile(dir / "aB.tex"), golden);
-  EXPECT_EQ(ReadFile(dir / "cB.tex"), GoldenFor("c.odp", golden));
+  EXPECT_EQ(ReadFile(dir / "cB.tex"), golden);
   EXPECT_EQ(ReadFile(dir / "bB.tex"), "kept\n");
   EXPECT_NE(r.err.find("foilsmith: Not a presentation: " + (dir / "b.odp") +
                        " (not a zip archive)\n"),
