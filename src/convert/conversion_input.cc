@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "latex/slide_writer.h"
 #include "latex/text.h"
 #include "latex/writer.h"
 
@@ -68,7 +69,7 @@ bool ConversionInput::ReadDeck(DeckError& error) {
   // The deck's LaTeX is counted against its limit as it is read, measured
   // as the writer will write it.
   DeckLimits limits;
-  limits.paragraph_latex_bytes = ParagraphLatexBytes;
+  limits.paragraph_latex_bytes = DeckParagraphLatexBytes;
   return foilsmith::ReadDeck(*stream_, *deck_, error, limits) && !read_failed();
 }
 
@@ -76,7 +77,7 @@ Converted ConversionInput::Convert(std::ostream& Outfile, std::ostream& Console,
                                    bool live_console, const TitleData& title_data) {
   if (!deck_) return foilsmith::Convert(*stream_, Outfile, Console, live_console, title_data);
   BeamerWriter writer(BeamerOutput{Outfile, Console, live_console});
-  writer.WriteHeader(title_data);
+  writer.WriteHeader(title_data, DeckPackages(*deck_));
   writer.WritePresentation(*deck_);
   writer.WriteTrailer();
   notes_ = writer.ReplacementReport();

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "latex/slide_writer.h"
 #include "latex/text.h"
 #include "base/room.h"
 
@@ -123,6 +124,8 @@ bool OpensArgument(std::string_view text, size_t at, bool item) {
   return letters < before && letters > 0 && text[letters - 1] == '\\';
 }
 
+}  // namespace
+
 // The text comes as LaTeX and is written as it is, but for what TeX would
 // read in it otherwise; an empty group goes before each such character:
 // - a "[" after "\item" or after a control word would be an optional
@@ -165,12 +168,10 @@ std::string_view GuardText(std::string_view text, bool item, std::string& guarde
   return guarded;
 }
 
-}  // namespace
-
-void WriteHeader(std::ostream& Outfile, const TitleData& title_data) {
+void WriteHeader(std::ostream& Outfile, const TitleData& title_data, std::string_view packages) {
   const std::optional<std::string>* texts[] = {&title_data.title, &title_data.author,
                                                &title_data.institute, &title_data.date};
-  Outfile << kPreambleHead;
+  Outfile << kPreambleHead << packages;
   for (size_t i = 0; i < std::size(kTitleLines); ++i) {
     const auto& [command, placeholder] = kTitleLines[i];
     Outfile << command << '{';
@@ -207,7 +208,7 @@ void newframe(ConversionState& st, const BeamerOutput& out,
   }
   if (st.frameopen) lines.Append("\\end{frame}\n\n");
   st.frameopen = true;
-  if ((st.frames - 1) % 10 == 0) {
+  if (st.numbered_sections && (st.frames - 1) % 10 == 0) {
     ++st.section;
     lines.Append("\\section{");
     lines.AppendNumber(st.section);
@@ -263,8 +264,8 @@ void WriteTrailer(const ConversionState& st, std::ostream& Outfile) {
   Outfile.flush();
 }
 
-void BeamerWriter::WriteHeader(const TitleData& title_data) {
-  foilsmith::WriteHeader(out_.Outfile, title_data);
+void BeamerWriter::WriteHeader(const TitleData& title_data, std::string_view packages) {
+  foilsmith::WriteHeader(out_.Outfile, title_data, packages);
 }
 
 bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced) {
@@ -313,14 +314,9 @@ void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
 void BeamerWriter::WritePresentation(const model::Presentation& presentation) {
   // A deck is bounded as it is read, its LaTeX included: no paragraph of
   // it comes near the limit.
+  SlideWriter slides(st_, out_, presentation);
   for (const model::Slide& slide : presentation.slides) {
-    size_t replaced = 0;
-    MakeText(slide.title, replaced);
-    newframe(st_, out_, text_);
-    model::ForEachParagraph(slide, [&](const model::Paragraph& paragraph) {
-      MakeText(paragraph, replaced);
-      WriteBody(paragraph);
-    });
+    const size_t replaced = slides.Write(slide);
     if (replaced > 0) replaced_.push_back({slide.number, replaced});
   }
 }
