@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   lists.SetBody({Para("BulletOne"),
                  Numbered("AlphaThird", 2, Numbering::kLowerAlpha, Punctuation::kParenRight, 3),
                  Numbered("AlphaFourth", 2, Numbering::kLowerAlpha, Punctuation::kParenRight),
+                 Numbered("DeepSecond", 3, Numbering::kUpperAlpha, Punctuation::kPeriod, 2),
                  Para("BulletTwo"),
                  Numbered("RomanSecond", 1, Numbering::kLowerRoman, Punctuation::kParens, 2),
                  Plain("UnmarkedInside")});

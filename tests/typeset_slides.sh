@@ -47,7 +47,7 @@ for run in 1 2; do
 done
 
 text=$(pdftotext -layout -enc UTF-8 deck.pdf - | tr -d '[:space:]')
-for word in ListsTitle BulletOne 'c)AlphaThird' 'd)AlphaFourth' BulletTwo '(ii)RomanSecond' \
+for word in ListsTitle BulletOne 'c)AlphaThird' 'd)AlphaFourth' 'B.DeepSecond' BulletTwo '(ii)RomanSecond' \
             UnmarkedInside PlainLine SecondLine NoteSpoken NoteBullet ColumnsTitle AcrossTop \
             LeftWord RightWord TableTitle HeadOne HeadSpan CellTall CellB CellC CellCsecond \
             CellD CellE SeeExampleLink OddHostileLink RunRefusedLink BackSlideLink GoneHiddenLink; do
