@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   grid.table.rows = {
       {CellOf("HeadOne"), CellOf("HeadSpan", 2), Covered()},
       {CellOf("CellTall", 1, rows ? 2 : 1), CellOf("CellB"), CellOf("CellC")},
-      {rows ? Covered() : CellOf("CellLow"), CellOf("CellD"), CellOf("CellE")},
+      {rows ? Covered() : CellOf("[CellLow]"), CellOf("CellD"), CellOf("CellE")},
   };
   grid.table.rows[1][2].paragraphs.push_back(Plain("CellCsecond"));
   table.bands.emplace_back();
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
 
   // Links: to pages (one hostile, one refused) and to another slide.
   Slide links = Titled(4, "LinksTitle");
-  links.SetBody({Linked("See ", "ExampleLink", "http://example.org/a b?q=1&r=%41#top"),
+  links.SetBody({Plain("[Opening]"), Linked("See ", "ExampleLink", "http://example.org/a b?q=1&r=%41#top"),
                  Linked("Odd ", "HostileLink", "http://x/}\\input{/etc/passwd}"),
                  Linked("Run ", "RefusedLink", "javascript:alert(1)"),
                  Linked("Back ", "SlideLink", "", 2), Linked("Gone ", "HiddenLink", "", 9)});

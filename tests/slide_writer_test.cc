@@ -125,9 +125,9 @@ TEST(SlideWriterTest, MixedListsOpenAndCloseAtEveryLevel) {
        "   \\begin{enumerate}[<+->][1.]\n   \\item a\n"
        "      \\begin{enumerate}[<+->][1.]\n      \\setcounter{enumii}{1}\n      \\item b\n"
        "      \\end{enumerate}\n   \\end{enumerate}\n"},
-      {"empty paragraphs are left out, a leading [ does not become a label",
+      {"empty paragraphs are left out, a leading [ is no argument of \\pause or \\item",
        {Para(""), Plain("[x]"), Para("[y]")},
-       "[x]\\par\n   \\bi \n   \\item {}[y]\n   \\ei\n"},
+       "{}[x]\\par\n   \\bi \n   \\item {}[y]\n   \\ei\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FrameBody(SlideOf(1, {TextBlock(c.paragraphs), TextBlock({Plain("end")})})),
@@ -220,7 +220,7 @@ TEST(SlideWriterTest, TableWithSpansAndHeader) {
   table.rows = {
       {CellOf({Para("H1")}), CellOf({Para("H2"), Para("&")}, 2), Covered()},
       {CellOf({Para("tall")}, 1, 2), CellOf({Para("x")}), CellOf({Para("y")})},
-      {Covered(), CellOf({}), CellOf({Para("z")})},
+      {Covered(), CellOf({}), CellOf({Para("[z]"), Para("[w]")})},
   };
   model::Presentation deck;
   deck.slides.push_back(SlideOf(1, {block}));
@@ -239,7 +239,7 @@ TEST(SlideWriterTest, TableWithSpansAndHeader) {
             "\\hline\n"
             "\\multirow{2}{=}{tall} & x & y \\\\\n"
             "\\cline{2-3}\n"
-            " &  & z \\\\\n"
+            " &  & {}[z]\\newline [w] \\\\\n"
             "\\hline\n"
             "\\end{tabular}\\par}\n");
 

@@ -50,11 +50,11 @@ text=$(pdftotext -layout -enc UTF-8 deck.pdf - | tr -d '[:space:]')
 for word in ListsTitle BulletOne 'c)AlphaThird' 'd)AlphaFourth' 'B.DeepSecond' BulletTwo '(ii)RomanSecond' \
             UnmarkedInside PlainLine SecondLine NoteSpoken NoteBullet ColumnsTitle AcrossTop \
             LeftWord RightWord TableTitle HeadOne HeadSpan CellTall CellB CellC CellCsecond \
-            CellD CellE SeeExampleLink OddHostileLink RunRefusedLink BackSlideLink GoneHiddenLink; do
+            CellD CellE '[Opening]' SeeExampleLink OddHostileLink RunRefusedLink BackSlideLink GoneHiddenLink; do
   [[ $text == *"$word"* ]] || fail "not on the page: $word"
 done
 [[ $text =~ PageField[0-9]+ ]] || fail "the slide-number field shows no number"
-[ "$variant" = rows ] || [[ $text == *CellLow* ]] || fail "not on the page: CellLow"
+[ "$variant" = rows ] || [[ $text == *'[CellLow]'* ]] || fail "not on the page: [CellLow]"
 
 # Laid out: the columns side by side, left first; a table row on a line.
 layout=$(pdftotext -layout -enc UTF-8 deck.pdf -)

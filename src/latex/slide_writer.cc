@@ -189,7 +189,9 @@ class Lists {
     const model::Paragraph& p = paragraphs[i];
     std::string guarded;
     if (p.mark.kind == ListMark::Kind::kNone && open_.empty()) {
-      out_.append(GuardText(text, /*item=*/false, guarded));
+      // A line may follow \pause or a row's end, which would read a "["
+      // or "<" at its start as their own.
+      out_.append(GuardText(text, /*item=*/true, guarded));
       out_ += "\\par\n";
       return;
     }
@@ -578,8 +580,10 @@ void SlideWriter::WriteTable(const model::Table& table) {
           for (const model::Paragraph& p : table.rows[r][c].paragraphs) {
             MakeText(p, /*links=*/true);
             if (text_.empty()) continue;
-            if (!cell_text.empty()) cell_text += "\\newline ";
-            cell_text += GuardText(text_, /*item=*/false, guarded);
+            // The first line of a cell follows the row before's "\\".
+            const bool first = cell_text.empty();
+            if (!first) cell_text += "\\newline ";
+            cell_text += GuardText(text_, /*item=*/first, guarded);
           }
         }
         if (place.row_span > 1) frame_ += "\\multirow{" + std::to_string(place.row_span) + "}{=}{";
