@@ -248,6 +248,21 @@ TEST(SlideWriterTest, TableWithSpansAndHeader) {
   table.rows = {{CellOf({Para("a")}, 3, 2), CellOf({Para("b")}), Covered()}};
   EXPECT_NE(FrameBody(SlideOf(1, {block})).find("\\textbf{a} & \\textbf{b} &  \\\\\n"),
             std::string::npos);
+  // Spans past the grid, widths that are no widths, rows longer than
+  // the widths and covered cells under nothing: every cell's text still
+  // comes out, in a grid of the longest row's columns.
+  table.header_row = false;
+  table.column_widths = {0, -5};
+  table.rows = {{CellOf({Para("a")}, 1 << 30, 1 << 30), Covered(), Covered()},
+                {Covered(), CellOf({Para("b")}), Covered(), CellOf({Para("c")})}};
+  EXPECT_EQ(FrameBody(SlideOf(1, {block})),
+            "\\par\n{\\setlength{\\tabcolsep}{\\dimexpr\\linewidth/160\\relax}%\n"
+            "\\begin{tabular}{p{\\dimexpr\\linewidth*2375/10000\\relax}"
+            "p{\\dimexpr\\linewidth*2375/10000\\relax}p{\\dimexpr\\linewidth*2375/10000\\relax}"
+            "p{\\dimexpr\\linewidth*2375/10000\\relax}}\n\\hline\n"
+            "\\multicolumn{3}{p{\\dimexpr\\linewidth*7125/10000+\\tabcolsep*4\\relax}}{a} &  \\\\\n"
+            "\\hline\n & b &  & c \\\\\n\\hline\n\\end{tabular}\\par}\n");
+
   table.rows = {{CellOf({Para("a")}, 2), Covered(), CellOf({Para("b")})}};
   model::Presentation plain;
   plain.slides.push_back(SlideOf(1, {block}));
