@@ -5,7 +5,9 @@
 // stored under names in capitals, which its relationships give in small
 // letters: every look-up differs in case. Counters give the time per
 // slide, so a cost that grows faster than the deck shows as a rising
-// figure; bench/deck_table.py makes the table.
+// figure; bench/deck_table.py makes the table. And a deck built in the
+// slide model with what text boxes, columns, tables, notes and links
+// make, only written, to show that writing them stays flat per slide.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <zip.h>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "latex/slide_writer.h"
 #include "latex/writer.h"
 #include "readers/deck/deck.h"
 #include "deck_archive.h"
@@ -170,6 +173,76 @@ void BM_InflateAndParse(benchmark::State& state, bool pptx, int slides) {
   Count(state, slides, bytes.size());
 }
 
+model::Paragraph ModelParagraph(std::string text, int level, model::ListMark::Kind kind) {
+  model::Paragraph p;
+  p.level = level;
+  p.mark.kind = kind;
+  p.runs.emplace_back().text = std::move(text);
+  return p;
+}
+
+// A slide of everything: a text box of plain lines, two columns of
+// bullets and numbered items, a 4 by 4 table with a span, a link to the
+// slide before and to a page, and notes.
+model::Presentation MakeModelDeck(int slides) {
+  using Kind = model::ListMark::Kind;
+  model::Presentation deck;
+  for (int n = 1; n <= slides; ++n) {
+    model::Slide& slide = deck.slides.emplace_back();
+    slide.number = n;
+    slide.title = ModelParagraph("Slide " + std::to_string(n), 1, Kind::kBullet);
+    model::Paragraph link = ModelParagraph("See ", 1, Kind::kNone);
+    model::Run& run = link.runs.emplace_back();
+    run.text = "the slide before";
+    run.link_slide = n > 1 ? n - 1 : 0;
+    model::Run& page = link.runs.emplace_back();
+    page.text = " and the page";
+    page.link = "https://example.org/lecture?n=" + std::to_string(n) + "#top";
+    slide.SetBody({ModelParagraph("A text box line", 1, Kind::kNone), link});
+    model::Band& band = slide.bands.emplace_back();
+    for (Kind kind : {Kind::kBullet, Kind::kNumber}) {
+      model::Column& column = band.columns.emplace_back();
+      model::Block& block = column.blocks.emplace_back();
+      for (int level : {1, 2, 2, 1}) {
+        block.paragraphs.push_back(ModelParagraph("Point at level " + std::to_string(level),
+                                                  level, kind));
+      }
+    }
+    model::Block& table = slide.bands.emplace_back().columns.emplace_back().blocks.emplace_back();
+    table.kind = model::Block::Kind::kTable;
+    table.table.column_widths = {3, 2, 2, 2};
+    table.table.header_row = true;
+    for (int r = 0; r < 4; ++r) {
+      auto& row = table.table.rows.emplace_back(4);
+      for (int c = 0; c < 4; ++c) {
+        row[c].paragraphs.push_back(ModelParagraph("Cell " + std::to_string(r * 4 + c), 1,
+                                                   Kind::kNone));
+      }
+    }
+    table.table.rows[1][0].column_span = 2;
+    table.table.rows[1][1].covered = true;
+    slide.notes = {ModelParagraph("What to say here.", 1, Kind::kNone),
+                   ModelParagraph("A point to make", 1, Kind::kBullet)};
+  }
+  return deck;
+}
+
+// Its deck_bytes counter is the document's size.
+void BM_WriteModelDeck(benchmark::State& state, int slides) {
+  const model::Presentation deck = MakeModelDeck(slides);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::ostringstream document;
+    std::ostringstream console;
+    BeamerWriter writer(BeamerOutput{document, console, false});
+    writer.WriteHeader({}, DeckPackages(deck));
+    writer.WritePresentation(deck);
+    writer.WriteTrailer();
+    bytes = document.str().size();
+  }
+  Count(state, slides, bytes);
+}
+
 }  // namespace
 }  // namespace foilsmith::bench
 
@@ -189,6 +262,11 @@ int main(int argc, char** argv) {
   for (int slides : foilsmith::bench::kSlideCounts) {
     benchmark::RegisterBenchmark(("Capitals/pptx/" + std::to_string(slides)).c_str(),
                                  foilsmith::bench::BM_ConvertCapitalsDeck, slides)
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (int slides : foilsmith::bench::kSlideCounts) {
+    benchmark::RegisterBenchmark(("Written/model/" + std::to_string(slides)).c_str(),
+                                 foilsmith::bench::BM_WriteModelDeck, slides)
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);

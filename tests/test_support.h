@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "expected_preamble.h"
+#include "latex/slide_writer.h"
 #include "latex/writer.h"
 #include "model/presentation.h"
 
@@ -36,7 +37,7 @@ inline int ConvertDeck(const model::Presentation& deck, std::ostream& document,
                        std::ostream& console, bool live_console,
                        std::vector<std::string>* report = nullptr) {
   BeamerWriter writer(BeamerOutput{document, console, live_console});
-  writer.WriteHeader();
+  writer.WriteHeader({}, DeckPackages(deck));
   writer.WritePresentation(deck);
   writer.WriteTrailer();
   if (report != nullptr) *report = writer.ReplacementReport();

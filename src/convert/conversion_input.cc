@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "latex/slide_writer.h"
 #include "latex/text.h"
 #include "latex/writer.h"
 
@@ -68,7 +69,7 @@ bool ConversionInput::ReadDeck(DeckError& error) {
   // The deck's LaTeX is counted against its limit as it is read, measured
   // as the writer will write it.
   DeckLimits limits;
-  limits.paragraph_latex_bytes = ParagraphLatexBytes;
+  limits.paragraph_latex_bytes = DeckParagraphLatexBytes;
   return foilsmith::ReadDeck(*stream_, *deck_, error, limits) && !read_failed();
 }
 
@@ -81,7 +82,7 @@ Converted ConversionInput::Convert(std::ostream& Outfile, std::ostream& Console,
   if (!deck_settings.aspect_ratio) {
     deck_settings.aspect_ratio = AspectRatioOf(deck_->slide_width, deck_->slide_height);
   }
-  writer.WriteHeader(deck_settings);
+  writer.WriteHeader(deck_settings, DeckPackages(*deck_));
   writer.WritePresentation(*deck_);
   writer.WriteTrailer();
   notes_ = writer.ReplacementReport();

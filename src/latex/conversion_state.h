@@ -12,6 +12,9 @@ struct ConversionState {
   int frames = 0;          // frames begun so far
   int section = 0;         // number of the last \section line written
   bool frameopen = false;  // a frame has been begun (and so is open)
+  // Whether a numbered section begins before frames 1, 11, 21...: not in
+  // a deck that names its own sections.
+  bool numbered_sections = true;
 };
 
 // Where the writer sends its lines: the document and the console's

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "latex/slide_writer.h"
 #include "latex/text.h"
 #include "base/room.h"
 
@@ -126,6 +127,8 @@ bool OpensArgument(std::string_view text, size_t at, bool item) {
   return letters < before && letters > 0 && text[letters - 1] == '\\';
 }
 
+}  // namespace
+
 // The text comes as LaTeX and is written as it is, but for what TeX would
 // read in it otherwise; an empty group goes before each such character:
 // - a "[" after "\item" or after a control word would be an optional
@@ -171,9 +174,8 @@ std::string_view GuardText(std::string_view text, bool item, std::string& guarde
   return guarded;
 }
 
-}  // namespace
-
-void WriteHeader(std::ostream& Outfile, const DocumentSettings& settings) {
+void WriteHeader(std::ostream& Outfile, const DocumentSettings& settings,
+                 std::string_view packages) {
   const std::optional<std::string>* texts[] = {&settings.title, &settings.author,
                                                &settings.institute, &settings.date};
   Outfile << kClassHead;
@@ -184,7 +186,7 @@ void WriteHeader(std::ostream& Outfile, const DocumentSettings& settings) {
     if (aspect != 43) Outfile << "aspectratio=" << aspect;
     Outfile << ']';
   }
-  Outfile << kClassTail << kPreambleHead;
+  Outfile << kClassTail << kPreambleHead << packages;
   for (size_t i = 0; i < std::size(kTitleLines); ++i) {
     const auto& [command, placeholder] = kTitleLines[i];
     Outfile << command << '{';
@@ -242,7 +244,7 @@ void newframe(ConversionState& st, const BeamerOutput& out,
   }
   if (st.frameopen) lines.Append("\\end{frame}\n\n");
   st.frameopen = true;
-  if ((st.frames - 1) % 10 == 0) {
+  if (st.numbered_sections && (st.frames - 1) % 10 == 0) {
     ++st.section;
     lines.Append("\\section{");
     lines.AppendNumber(st.section);
@@ -298,8 +300,8 @@ void WriteTrailer(const ConversionState& st, std::ostream& Outfile) {
   Outfile.flush();
 }
 
-void BeamerWriter::WriteHeader(const DocumentSettings& settings) {
-  foilsmith::WriteHeader(out_.Outfile, settings);
+void BeamerWriter::WriteHeader(const DocumentSettings& settings, std::string_view packages) {
+  foilsmith::WriteHeader(out_.Outfile, settings, packages);
 }
 
 bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced) {
@@ -348,14 +350,9 @@ void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
 void BeamerWriter::WritePresentation(const model::Presentation& presentation) {
   // A deck is bounded as it is read, its LaTeX included: no paragraph of
   // it comes near the limit.
+  SlideWriter slides(st_, out_, presentation);
   for (const model::Slide& slide : presentation.slides) {
-    size_t replaced = 0;
-    MakeText(slide.title, replaced);
-    newframe(st_, out_, text_);
-    model::ForEachParagraph(slide, [&](const model::Paragraph& paragraph) {
-      MakeText(paragraph, replaced);
-      WriteBody(paragraph);
-    });
+    const size_t replaced = slides.Write(slide);
     if (replaced > 0) replaced_.push_back({slide.number, replaced});
   }
 }

@@ -48,8 +48,18 @@ struct DocumentSettings {
 // the nearest of its shapes within 3%, or 43 (its default) for none.
 int AspectRatioOf(int64_t width, int64_t height);
 
-// Writes the 38-line preamble with the title data. Does not flush.
-void WriteHeader(std::ostream& Outfile, const DocumentSettings& settings = {});
+// The text of a title or an item as newframe and item write it: `text`
+// itself, or a copy made in `guarded` with an empty group before each
+// "[" or "<" that would be read as an argument or an overlay and each
+// backquote that would make a Spanish mark. `item`: the text follows
+// "\item".
+std::string_view GuardText(std::string_view text, bool item, std::string& guarded);
+
+// Writes the 38-line preamble with the document settings, and `packages` (lines
+// loading packages a deck needs) after its list abbreviations. Does not
+// flush.
+void WriteHeader(std::ostream& Outfile, const DocumentSettings& settings = {},
+                 std::string_view packages = {});
 
 // Begins frame number ++frames with the title `text`: closes open lists and
 // the previous frame, starts a numbered section before frames 1, 11, 21...
@@ -80,13 +90,14 @@ class BeamerWriter : public model::OutlineSink {
       : out_(out), latex_limit_(latex_limit) {}
 
   // The preamble, as WriteHeader.
-  void WriteHeader(const DocumentSettings& settings = {});
+  void WriteHeader(const DocumentSettings& settings = {}, std::string_view packages = {});
   // A title that comes out empty begins a frame only with kKeep.
   Status Title(const model::Paragraph& title, IfEmpty if_empty) override;
   // A paragraph that comes out empty is not written.
   Status Body(const model::Paragraph& paragraph) override;
-  // Every slide of `presentation`: its title (empty for a slide without
-  // one) as a frame, its body paragraphs as items.
+  // Every slide of `presentation` as a frame with everything it says, as
+  // SlideWriter (slide_writer.h) writes it. A deck that needs packages
+  // beyond the preamble's has them from DeckPackages in WriteHeader.
   void WritePresentation(const model::Presentation& presentation);
   // The end of the document, as WriteTrailer.
   void WriteTrailer();
