@@ -271,8 +271,8 @@ TEST(WriterTest, TextIsNeverReadAsAnItemArgumentOrALigature) {
 
   std::ostringstream doc;
   TitleData title_data;
-  title_data.title = "[1] Ton!``x''";
-  title_data.author = "Why?`no'";
+  title_data.title = "[1] Ton!\xE2\x80\x9Cx\xE2\x80\x9D";
+  title_data.author = "Why?\xE2\x80\x98no\xE2\x80\x99";
   WriteHeader(doc, title_data);
   EXPECT_NE(doc.str().find("\\title[]{[1] Ton!{}``x''}\n\\author{Why?{}`no'}\n"),
             std::string::npos);
