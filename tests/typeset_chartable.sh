@@ -33,6 +33,9 @@ for need in pdflatex:texlive-latex-base kpsewhich:texlive-binaries \
 done
 perl -MUnicode::Normalize -e1 2>/dev/null || skip "perl lacks Unicode::Normalize (Debian package perl)"
 [ -n "$(kpsewhich beamer.cls)" ] || skip "LaTeX cannot find beamer.cls (Debian package texlive-latex-recommended)"
+# The readings are those of the Latin Modern fonts; without them the deck
+# still typesets, in bitmap fonts that read back otherwise.
+[ -n "$(kpsewhich lmodern.sty)" ] || skip "LaTeX cannot find lmodern.sty (Debian package lmodern)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
