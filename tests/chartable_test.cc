@@ -49,6 +49,10 @@ TEST(CharacterTableTest, CharactersOfEachKind) {
       {'}', "\\}"},
       {'\\', "\\textbackslash{}"},
       {'\t', "  "},
+      // ASCII quotes as themselves, not as TeX's curly quotes.
+      {'\'', "\\textquotesingle{}"},
+      {'`', "\\textasciigrave{}"},
+      {'"', "\""},
       // Accented Latin letters as accent commands.
       {0xE9, "\\'e"},
       {0xF1, "\\~n"},
@@ -62,6 +66,12 @@ TEST(CharacterTableTest, CharactersOfEachKind) {
       {0x0153, "\\oe{}"},
       {0x01CE, "\\v{a}"},
       {0x0219, "\\textcommabelow{s}"},
+      // Letters T1 has glyphs for, rather than their nearest forms.
+      {0x0105, "\\k{a}"},
+      {0x00F0, "\\dh{}"},
+      {0x00DE, "\\TH{}"},
+      {0x0111, "\\dj{}"},
+      {0x014B, "\\ng{}"},
       // Greek letters as math letters; capitals that look Latin as Latin.
       {0x03B1, "$\\alpha$"},
       {0x03A9, "$\\Omega$"},
@@ -78,11 +88,15 @@ TEST(CharacterTableTest, CharactersOfEachKind) {
       {0x201D, "''"},
       {0x2013, "--"},
       {0x2014, "---"},
-      {0x201E, ",,"},  // no low quote in the default font encoding
+      {0x201E, "\\quotedblbase{}"},
+      {0x201A, "\\quotesinglbase{}"},
+      {0xAB, "\\guillemotleft{}"},
+      {0x203A, "\\guilsinglright{}"},
       // Symbols.
       {0xA0, "~"},
-      {0xB0, "$^\\circ$"},
-      {0xB5, "$\\mu$"},
+      {0xB0, "\\textdegree{}"},
+      {0xB5, "\\textmu{}"},
+      {0x2030, "\\textperthousand{}"},
       {0xB1, "$\\pm$"},
       {0xD7, "$\\times$"},
       {0x20AC, "\\texteuro{}"},
@@ -95,7 +109,7 @@ TEST(CharacterTableTest, CharactersOfEachKind) {
       {0x2213, "$\\mp$"},
       {0x230A, "$\\lfloor$"},
       {0x27E9, "$\\rangle$"},
-      {0x2122, "\\textsuperscript{TM}"},
+      {0x2122, "\\texttrademark{}"},
   };
   for (const Row& row : rows) {
     std::string out;
@@ -179,7 +193,7 @@ TEST(Utf8TextTest, TextCharacterByCharacter) {
             "caf\\'e, se\\~nor, Schr\\\"odinger");
   EXPECT_EQ(FromUtf8("M\xC3\xBCller & Gau\xC3\x9F {50%}"),
             "M\\\"uller \\& Gau\\ss{} \\{50\\%\\}");
-  EXPECT_EQ(FromUtf8("37\xC2\xA0\xC2\xB0" "C, x \xE2\x89\xA4 1"), "37~$^\\circ$C, x $\\leq$ 1");
+  EXPECT_EQ(FromUtf8("37\xC2\xA0\xC2\xB0" "C, x \xE2\x89\xA4 1"), "37~\\textdegree{}C, x $\\leq$ 1");
   EXPECT_EQ(FromUtf8("\xCE\xB1-decay \xE2\x80\x93 it\xE2\x80\x99s"), "$\\alpha$-decay -- it's");
   EXPECT_EQ(FromUtf8("a\tb"), "a  b");
   EXPECT_EQ(FromUtf8(""), "");
@@ -193,6 +207,7 @@ TEST(Utf8TextTest, CombiningAccentsGoOnTheCharacterBefore) {
       {"i\xCC\x81", "\\'{\\i}"},                 // the accent replaces the dot
       {"j\xCC\x8C", "\\v{\\j}"},
       {"i\xCC\xA7", "\\c{i}"},
+      {"e\xCC\xA8", "\\k{e}"},                 // an ogonek, not a cedilla
       {"\xC3\xA9\xCC\x84", "\\={\\'e}"},          // on an accented letter
       {"u\xCC\x88\xCC\x84", "\\={\\\"u}"},        // two accents stack
       {"\xCE\xB1\xCC\x81", "$\\acute{\\alpha}$"},  // a math letter takes a math accent

@@ -373,7 +373,7 @@ TEST(DeckDocumentTest, TextIsNeverReadAsAnItemArgumentOrALigature) {
       {run("Ton!") + run("\xE2\x80\x9Cx\xE2\x80\x9D", " b=\"0\""),
        "Ton!" + span("\xE2\x80\x9Cx\xE2\x80\x9D", "unknown"), "Ton!{}``x''"},
       {run("Why?\xE2\x80\x98no\xE2\x80\x99 \xE2\x80\xBC`"),
-       "Why?\xE2\x80\x98no\xE2\x80\x99 \xE2\x80\xBC`", "Why?{}`no' !!{}`"},
+       "Why?\xE2\x80\x98no\xE2\x80\x99 \xE2\x80\xBC`", "Why?{}`no' !!\\textasciigrave{}"},
       // Markup between them keeps them apart already.
       {run("Ton!", " b=\"1\"") + run("\xE2\x80\x9Cx\xE2\x80\x9D"),
        span("Ton!", "B") + "\xE2\x80\x9Cx\xE2\x80\x9D", "\\textbf{Ton!}``x''"},

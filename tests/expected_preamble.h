@@ -5,9 +5,12 @@
 
 namespace foilsmith::testing {
 
-// The 38 preamble lines every document starts with, written out by hand.
+// The 41 preamble lines every document starts with, written out by hand.
 inline constexpr const char* kPreamble =
     "\\documentclass{beamer} %Converted by Foilsmith\n"
+    "\\usepackage[T1]{fontenc}\n"
+    "\\IfFileExists{lmodern.sty}{\\usepackage{lmodern}}{}\n"
+    "\\usepackage{textcomp}\n"
     "\\usepackage{dcolumn}\n"
     "\\newcolumntype{.}{D{.}{.}{-1}}\n"
     "\\newcolumntype{d}[1]{D{.}{.}{#1}}\n"

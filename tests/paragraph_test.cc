@@ -101,7 +101,7 @@ TEST(PlainTextTest, SpecialCharactersAndMarkupAreEscaped) {
     size_t replaced;
   } cases[] = {
       {"Dr. O'Neil & Sons: 100% {new} \\emph{x}",
-       "Dr. O'Neil \\& Sons: 100\\% \\{new\\} \\textbackslash{}emph\\{x\\}", 0},
+       "Dr. O\\textquotesingle{}Neil \\& Sons: 100\\% \\{new\\} \\textbackslash{}emph\\{x\\}", 0},
       {"na\xC3\xAFve \xE6\xBC\xA2", "na\\\"{\\i}ve ?", 1},
       // An accent after a brace has no character before it.
       {"{\xCC\x81", "\\{\\'{}", 0},

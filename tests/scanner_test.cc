@@ -167,7 +167,7 @@ TEST(ScannerTest, TextIsNeverReadAsAnArgumentOrALigature) {
        "\\pard\\s1 {\\f1 Ton\\u8252?\\u8220?x\\par}\n}\n", {"1:Ton!!{}``x"}},
       {"a question mark before a single quote and a backquote",
        "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\f1 Why?\\'91no\\'92 Why?`no'\\par}\n}\n",
-       {"1:T", "2:Why?{}`no' Why?{}`no'"}},
+       {"1:T", "2:Why?{}`no' Why?\\textasciigrave{}no\\textquotesingle{}"}},
       {"a bullet with both", "\\pard\\s1 {T\\par}\n\\pard\\s2 {\\f1 [x] Go!\\'93\\par}\n}\n",
        {"1:T", "2:{}[x] Go!{}``"}},
       {"markup between them already keeps them apart",
@@ -324,7 +324,7 @@ TEST(FontTableTest, ParagraphsReadInTheirFontsCharacterSets) {
             (std::vector<std::string>{
                 "1:Caf$\\iota$ \\`a Gau\\ss{}",
                 "2:$\\alpha$\\\"U $\\Sigma$",
-                "2:a \\textsuperscript{3} b",
+                "2:a \\textthreesuperior{} b",
                 "2:p \\textsterling{} 0.05, $\\iota$$\\iota$$\\iota$",
                 "2:$\\leq$ x",
             }));

@@ -292,7 +292,7 @@ TEST(SymbolTest, EveryCodeOfTheSymbolFont) {
       {"SYMBOL 185 ", "$\\neq$"},  {"SYMBOL 177 ", "$\\pm$"},    {"SYMBOL 174 ", "$\\rightarrow$"},
       {"SYMBOL 222 ", "$\\Rightarrow$"}, {"SYMBOL 165 ", "$\\infty$"}, {"SYMBOL 229 ", "$\\sum$"},
       {"SYMBOL 214 ", "$\\surd$"}, {"SYMBOL 206 ", "$\\in$"},    {"SYMBOL 34 ", "$\\forall$"},
-      {"SYMBOL 176 ", "$^\\circ$"}, {"SYMBOL 183 ", "$\\bullet$"}, {"SYMBOL 188 ", "\\dots{}"},
+      {"SYMBOL 176 ", "\\textdegree{}"}, {"SYMBOL 183 ", "$\\bullet$"}, {"SYMBOL 188 ", "\\dots{}"},
       {"SYMBOL 37 ", "\\%"},       {"SYMBOL 123 ", "\\{"},       {"SYMBOL 32 ", " "},
   };
   for (const Case& c : cases) EXPECT_EQ(SymbolLatex(c.in), c.out) << "clause: " << c.in;
@@ -355,7 +355,7 @@ TEST(RtfTextTest, TheClassicReadingWithoutDeclarations) {
       {"\\'91Hi\\'92 \\'e1", "`Hi' $\\alpha$"},
       {"\\'e1\\'91\\'e2", "$\\alpha$`$\\beta$"},
       {"\\'fc\\'ef\\'c1 \\'f9", "\\\"u\\\"{\\i}\\'A $\\omega$"},
-      {"\\'b0 \\'80 \\'df", "$^\\circ$ \\texteuro{} \\ss{}"},
+      {"\\'b0 \\'80 \\'df", "\\textdegree{} \\texteuro{} \\ss{}"},
       // Hexadecimal digits in either case.
       {"\\'E1 \\'e2 \\'F9", "$\\alpha$ $\\beta$ $\\omega$"},
   };
@@ -371,7 +371,7 @@ TEST(RtfTextTest, EachDeclaredCharacterSet) {
        "caf\\'e, se\\~nor, Schr\\\"odinger"},
       {CharacterSet::kWestern, "M\\'fcller, Gau\\'df, \\'e0 Paris", "M\\\"uller, Gau\\ss{}, \\`a Paris"},
       {CharacterSet::kWestern, "37 \\'b0C, 5 \\'b5m, 3 \\'d7 4",
-       "37 $^\\circ$C, 5 $\\mu$m, 3 $\\times$ 4"},
+       "37 \\textdegree{}C, 5 \\textmu{}m, 3 $\\times$ 4"},
       {CharacterSet::kWestern, "\\'80\\'E9\\'91\\'92\\'93\\'94\\'96\\'97",
        "\\texteuro{}\\'e`'``''-----"},
       {CharacterSet::kWestern, "\\'81\\'8d", ""},  // unassigned codes

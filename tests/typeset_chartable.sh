@@ -6,8 +6,8 @@
 # - every row must be found in pdftotext's output, and must read as its
 #   own character (after Unicode normalisation, white space removed), or
 #   as the reading READINGS gives for it: the nearest form that typesets,
-#   or "*" for a glyph drawn from a bitmap font, which reads as anything
-#   but nothing.
+#   or "*" for a glyph the PDF's Unicode map leaves out, which reads as
+#   anything but nothing.
 #
 # Usage: typeset_chartable.sh CHARTABLE_SHEET_BINARY READINGS
 # Exit status: 0 passed, 1 failed, 77 skipped because TeX, poppler or perl
@@ -33,6 +33,9 @@ for need in pdflatex:texlive-latex-base kpsewhich:texlive-binaries \
 done
 perl -MUnicode::Normalize -e1 2>/dev/null || skip "perl lacks Unicode::Normalize (Debian package perl)"
 [ -n "$(kpsewhich beamer.cls)" ] || skip "LaTeX cannot find beamer.cls (Debian package texlive-latex-recommended)"
+# The readings are those of the Latin Modern fonts; without them the deck
+# still typesets, in bitmap fonts that read back otherwise.
+[ -n "$(kpsewhich lmodern.sty)" ] || skip "LaTeX cannot find lmodern.sty (Debian package lmodern)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -52,7 +52,8 @@ done
 perl -MUnicode::Normalize -e1 2>/dev/null || skip "perl lacks Unicode::Normalize (Debian package perl)"
 for need in beamer.cls:texlive-latex-recommended \
             beamerthemeBerkeley.sty:texlive-latex-recommended \
-            pgfcore.sty:texlive-pictures dcolumn.sty:texlive-latex-base; do
+            pgfcore.sty:texlive-pictures dcolumn.sty:texlive-latex-base \
+            lmodern.sty:lmodern; do
   [ -n "$(kpsewhich "${need%%:*}")" ] ||
     skip "LaTeX cannot find ${need%%:*} (Debian package ${need#*:})"
 done

@@ -295,8 +295,8 @@ TEST(WriterTest, TextIsNeverReadAsAnItemArgumentOrALigature) {
 
   std::ostringstream doc;
   DocumentSettings settings;
-  settings.title = "[1] Ton!``x''";
-  settings.author = "Why?`no'";
+  settings.title = "[1] Ton!\xE2\x80\x9Cx\xE2\x80\x9D";
+  settings.author = "Why?\xE2\x80\x98no\xE2\x80\x99";
   WriteHeader(doc, settings);
   EXPECT_NE(doc.str().find("\\title[]{[1] Ton!{}``x''}\n\\author{Why?{}`no'}\n"),
             std::string::npos);

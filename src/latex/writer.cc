@@ -17,13 +17,22 @@
 namespace foilsmith {
 namespace {
 
-// The document's fixed opening: class, theme, list abbreviations, title
-// data, title and outline frames, and an outline frame at the start of
-// every section. The title data lies between the two halves.
-// The first line's class options come between its two halves.
+// The document's fixed opening: class, fonts, theme, list abbreviations,
+// title data, title and outline frames, and an outline frame at the start
+// of every section. The title data lies between the two halves, and the
+// class's options between the halves of its line. The fonts come first,
+// before any package or theme can load a font: T1 text fonts (Latin
+// Modern where installed) hold the accented letters, guillemets, eth,
+// thorn and the rest as glyphs of their own, so the PDF reads back,
+// copies and hyphenates as written; the companion symbols (TS1: euro, per
+// mille, degree) are the kernel's since 2020 and textcomp keeps them for
+// an older one.
 constexpr std::string_view kClassHead = "\\documentclass";
 constexpr std::string_view kClassTail = "{beamer} %Converted by Foilsmith\n";
 constexpr std::string_view kPreambleHead =
+    "\\usepackage[T1]{fontenc}\n"
+    "\\IfFileExists{lmodern.sty}{\\usepackage{lmodern}}{}\n"
+    "\\usepackage{textcomp}\n"
     "\\usepackage{dcolumn}\n"
     "\\newcolumntype{.}{D{.}{.}{-1}}\n"
     "\\newcolumntype{d}[1]{D{.}{.}{#1}}\n"
