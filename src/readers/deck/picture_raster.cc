@@ -153,7 +153,10 @@ ConvertedPicture ConvertRaster(std::string_view bytes, PictureFormat format,
   if (format == PictureFormat::kPng) {
     out.bytes.assign(bytes);
   } else if (!gdk_pixbuf_save_to_callback(pixbuf, AppendToString, &out.bytes, "png", nullptr,
-                                          nullptr)) {
+                                          // The fastest deflate: on a photograph a
+                                          // fifth of the default's time, a tenth
+                                          // larger.
+                                          "compression", "1", nullptr)) {
     out.bytes.clear();
     return out;
   }
