@@ -85,6 +85,9 @@ TEST(PictureTest, SniffsFormatsByTheirBytesAlone) {
       {"\xEF\xBB\xBF<?xml version='1.0'?>\n<!-- a drawing -->\n<!DOCTYPE svg>\n<svg>",
        PictureFormat::kSvg},
       {"<svg:svg xmlns:svg='http://www.w3.org/2000/svg'>", PictureFormat::kSvg},
+      {"<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' 'x.dtd' [\n"
+       "<!ENTITY ns_svg 'http://www.w3.org/2000/svg'>\n]>\n<svg>",
+       PictureFormat::kSvg},
       {"<svgx>", PictureFormat::kUnknown},
       {"<html><svg></svg></html>", PictureFormat::kUnknown},
       {"<!-- never closed <svg>", PictureFormat::kUnknown},
@@ -230,6 +233,15 @@ TEST(PictureTest, TooLargePicturesAreRefused) {
   limits = PictureLimits();
   limits.max_bytes = 100;
   EXPECT_EQ(ConvertPicture(Fixture("drawing.wmf"), limits).status, PictureStatus::kTooLarge);
+
+  // The BMP inside an SVG, where librsvg would decode it whole.
+  gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(bmp.data()), bmp.size());
+  const std::string inside = std::string("<svg xmlns='http://www.w3.org/2000/svg' "
+                                         "xmlns:xlink='http://www.w3.org/1999/xlink'>"
+                                         "<image width='9' height='9' xlink:href='data:image/bmp;base64,") +
+                             base64 + "'/></svg>";
+  g_free(base64);
+  EXPECT_EQ(ConvertPicture(inside).status, PictureStatus::kTooLarge);
 
   const ConvertedPicture wide = ConvertPicture(
       "<svg xmlns='http://www.w3.org/2000/svg' width='4000000' height='1000000'>"

@@ -33,8 +33,14 @@ bool LooksLikeSvg(std::string_view bytes) {
   if (StartsWith(s, "\xEF\xBB\xBF")) s.remove_prefix(3);
   for (;;) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    if (StartsWith(s, "<?") || StartsWith(s, "<!--") || StartsWith(s, "<!")) {
-      const std::string_view end = StartsWith(s, "<?") ? "?>" : StartsWith(s, "<!--") ? "-->" : ">";
+    if (StartsWith(s, "<?") || StartsWith(s, "<!")) {
+      // A document type with an internal subset, as drawing programs write
+      // to declare their name spaces, ends with "]>".
+      const size_t subset = s.find('[');
+      const std::string_view end = StartsWith(s, "<?")     ? "?>"
+                                   : StartsWith(s, "<!--") ? "-->"
+                                   : subset < s.find('>')  ? "]>"
+                                                           : ">";
       const size_t at = s.find(end);
       if (at == std::string_view::npos) return false;
       s.remove_prefix(at + end.size());

@@ -15,6 +15,11 @@ namespace foilsmith {
 ConvertedPicture ConvertRaster(std::string_view bytes, PictureFormat format,
                                const PictureLimits& limits);
 
+// Whether every picture inside an SVG as a base64 data: address is within
+// max_pixels, told from its header: librsvg would decode it whole, at any
+// size. A picture that cannot be read passes; librsvg fails on it too.
+bool EmbeddedPicturesWithin(std::string_view svg, const PictureLimits& limits);
+
 // librsvg with cairo: an SVG drawn into a one-page PDF of its own size,
 // scaled down to max_vector_side. No base file is given, so no file or
 // address it names is loaded.

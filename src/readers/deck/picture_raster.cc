@@ -1,7 +1,7 @@
 // Raster pictures through gdk-pixbuf, the image library librsvg itself
 // loads embedded images with: one library for PNG, JPEG, GIF, BMP and
 // TIFF, each loader chosen by the sniffed format, never by the library's
-// own guess, so no other of its loaders ever sees deck bytes.
+// own guess.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
@@ -163,6 +163,42 @@ ConvertedPicture ConvertRaster(std::string_view bytes, PictureFormat format,
   out.status = PictureStatus::kOk;
   out.extension = "png";
   return out;
+}
+
+bool EmbeddedPicturesWithin(std::string_view svg, const PictureLimits& limits) {
+  constexpr std::string_view kMark = "base64,";
+  for (size_t at = svg.find(kMark); at != std::string_view::npos; at = svg.find(kMark, at)) {
+    at += kMark.size();
+    std::string text;
+    for (; at < svg.size(); ++at) {
+      const char c = svg[at];
+      const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+      if (letter || c == '+' || c == '/' || c == '=') {
+        text += c;
+      } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+        break;
+      }
+    }
+    gsize size = 0;
+    guchar* raw = g_base64_decode(text.c_str(), &size);
+    // The library's own guess, as librsvg loads it; only the header is
+    // read, then the loader is asked to stop.
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    SizeCheck check;
+    check.loader = loader;
+    check.max_pixels = limits.max_pixels;
+    check.header_only = true;
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(OnSizePrepared), &check);
+    constexpr gsize kChunk = 64 << 10;
+    for (gsize done = 0; done < size && !check.prepared; done += kChunk) {
+      if (!gdk_pixbuf_loader_write(loader, raw + done, std::min(kChunk, size - done), nullptr)) break;
+    }
+    gdk_pixbuf_loader_close(loader, nullptr);
+    g_object_unref(loader);
+    g_free(raw);
+    if (check.too_large) return false;
+  }
+  return true;
 }
 
 }  // namespace foilsmith

@@ -7,7 +7,8 @@
 // million references followed while drawing, and libxml2's limits on
 // entities (the handle is not made with the unlimited flag). A drawing
 // larger than max_vector_side is scaled down to it, so that the surfaces
-// its filters are drawn in stay small.
+// its filters are drawn in stay small. Pictures inside it are checked
+// against max_pixels before it is drawn.
 #include <cairo-pdf.h>
 #include <librsvg/rsvg.h>
 
@@ -60,6 +61,12 @@ ConvertedPicture ConvertSvg(std::string_view bytes, const PictureLimits& limits)
   ConvertedPicture out;
   out.format = PictureFormat::kSvg;
   out.status = PictureStatus::kDamaged;
+#ifdef FOILSMITH_HAVE_PIXBUF
+  if (!EmbeddedPicturesWithin(bytes, limits)) {
+    out.status = PictureStatus::kTooLarge;
+    return out;
+  }
+#endif
   RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()),
                                                  bytes.size(), nullptr);
   if (handle == nullptr) return out;
