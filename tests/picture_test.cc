@@ -208,6 +208,13 @@ TEST(PictureTest, DamagedAndTruncatedPicturesAreRefused) {
   png[png.find("IDAT") + 6] ^= 0x55;
   EXPECT_EQ(ConvertPicture(png).status, PictureStatus::kDamaged);
   EXPECT_EQ(ConvertPicture("<svg><rect></svg>").status, PictureStatus::kDamaged);
+  // A metafile header whose largest record is longer than the file: libwmf
+  // would allocate gigabytes for it (found by fuzzing).
+  std::string wmf = Fixture("drawing.wmf");
+  const size_t words = 22 + 12;  // after the placeable header, at byte 12
+  ASSERT_EQ(wmf.substr(0, 4), "\xD7\xCD\xC6\x9A");
+  wmf[words] = '\x3C', wmf[words + 1] = '\x66', wmf[words + 2] = '\x65', wmf[words + 3] = '\x47';
+  EXPECT_EQ(ConvertPicture(wmf).status, PictureStatus::kDamaged);
   EXPECT_EQ(ConvertPicture("plain text").status, PictureStatus::kUnknownFormat);
   EXPECT_EQ(ConvertPicture("").status, PictureStatus::kUnknownFormat);
 }

@@ -15,6 +15,7 @@
 #include <libwmf/svg.h>
 #endif
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -32,6 +33,20 @@ ConvertedPicture FromSvg(const std::string& svg, PictureFormat format,
 }
 
 #ifdef FOILSMITH_HAVE_LIBWMF
+// libwmf allocates a buffer for the largest record the header declares
+// before reading any: a header whose largest record is longer than the
+// whole file is refused here, so that a few bytes cannot ask for
+// gigabytes.
+bool WmfHeaderFits(std::string_view bytes) {
+  const size_t header = bytes.substr(0, 4) == "\xD7\xCD\xC6\x9A" ? 22 : 0;
+  if (bytes.size() < header + 18) return false;
+  uint32_t max_record = 0;  // in 16-bit words
+  for (int i = 3; i >= 0; --i) {
+    max_record = max_record << 8 | static_cast<unsigned char>(bytes[header + 12 + i]);
+  }
+  return uint64_t{max_record} * 2 <= bytes.size();
+}
+
 struct Deadline {
   std::clock_t end;
 };
@@ -74,6 +89,7 @@ ConvertedPicture ConvertWmf(std::string_view bytes, const PictureLimits& limits)
   ConvertedPicture out;
   out.format = PictureFormat::kWmf;
   out.status = PictureStatus::kDamaged;
+  if (!WmfHeaderFits(bytes)) return out;
   wmfAPI_Options options{};
   options.function = wmf_svg_function;
   const unsigned long flags =
