@@ -47,3 +47,4 @@ done > "$build/seeds/many-lines.rtf"
   -artifact_prefix="$build/artifacts/" \
   -print_final_stats=1
 bash fuzz/run_deck.sh "$seconds"
+bash fuzz/run_picture.sh "$seconds"

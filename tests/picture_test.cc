@@ -1,0 +1,300 @@
+// Pictures from decks: told by their bytes, checked or converted into what
+// pdfTeX includes, and refused with a reason when damaged or too large.
+// PNG, JPEG, BMP and TIFF inputs are written here with gdk-pixbuf; the
+// others are in pictures/ (see pictures/make_fixtures.sh).
+#include "readers/deck/picture.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "test_support.h"
+
+namespace foilsmith {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(FOILSMITH_TEST_DIR) + "/pictures/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A 3x2 picture: red, green, blue above white, black, grey.
+GdkPixbuf* ThreeByTwo() {
+  static const guchar kPixels[] = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF,
+                                   0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80, 0x80, 0x80};
+  return gdk_pixbuf_new_from_data(kPixels, GDK_COLORSPACE_RGB, FALSE, 8, 3, 2, 9, nullptr,
+                                  nullptr);
+}
+
+// The 3x2 picture saved by gdk-pixbuf as `type` ("png", "jpeg", "bmp", "tiff").
+std::string Saved(const char* type) {
+  GdkPixbuf* pixbuf = ThreeByTwo();
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  EXPECT_TRUE(gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, type, nullptr, nullptr)) << type;
+  std::string bytes(buffer, size);
+  g_free(buffer);
+  g_object_unref(pixbuf);
+  return bytes;
+}
+
+// The colour at (x, y) of a PNG, as 0xRRGGBB; -1 when it does not decode.
+long PngPixel(const std::string& png, int x, int y) {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  long colour = -1;
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(),
+                              nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    GdkPixbuf* p = gdk_pixbuf_loader_get_pixbuf(loader);
+    const guchar* px = gdk_pixbuf_read_pixels(p) + y * gdk_pixbuf_get_rowstride(p) +
+                       x * gdk_pixbuf_get_n_channels(p);
+    colour = px[0] << 16 | px[1] << 8 | px[2];
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+  return colour;
+}
+
+TEST(PictureTest, SniffsFormatsByTheirBytesAlone) {
+  const struct {
+    std::string bytes;
+    PictureFormat format;
+  } kCases[] = {
+      {"\x89PNG\r\n\x1A\n....", PictureFormat::kPng},
+      {"\x89PNG\r\n\x1A", PictureFormat::kUnknown},  // cut inside the signature
+      {"\xFF\xD8\xFF\xE0", PictureFormat::kJpeg},
+      {"%PDF-1.4\n", PictureFormat::kPdf},
+      {"%PDF", PictureFormat::kUnknown},
+      {"GIF89a", PictureFormat::kGif},
+      {"GIF87a", PictureFormat::kGif},
+      {"GIF88a", PictureFormat::kUnknown},
+      {std::string("II*\0", 4), PictureFormat::kTiff},
+      {std::string("MM\0*", 4), PictureFormat::kTiff},
+      // A BMP needs a header size the format knows after "BM".
+      {std::string("BM\0\0\0\0\0\0\0\0\0\0\0\0\x28\0\0\0", 18), PictureFormat::kBmp},
+      {std::string("BM\0\0\0\0\0\0\0\0\0\0\0\0\x29\0\0\0", 18), PictureFormat::kUnknown},
+      {"BM is the start of this text", PictureFormat::kUnknown},
+      {std::string("\xD7\xCD\xC6\x9A\0\0", 6), PictureFormat::kWmf},
+      {std::string("\1\0\x09\0\0\x03\0\0\0\0\0\0\0\0\0\0\0\0", 18), PictureFormat::kWmf},
+      {std::string("\1\0\x09\0\0\x02\0\0\0\0\0\0\0\0\0\0\0\0", 18), PictureFormat::kUnknown},
+      {"<svg xmlns='http://www.w3.org/2000/svg'/>", PictureFormat::kSvg},
+      {"\xEF\xBB\xBF<?xml version='1.0'?>\n<!-- a drawing -->\n<!DOCTYPE svg>\n<svg>",
+       PictureFormat::kSvg},
+      {"<svg:svg xmlns:svg='http://www.w3.org/2000/svg'>", PictureFormat::kSvg},
+      {"<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' 'x.dtd' [\n"
+       "<!ENTITY ns_svg 'http://www.w3.org/2000/svg'>\n]>\n<svg>",
+       PictureFormat::kSvg},
+      {"<svgx>", PictureFormat::kUnknown},
+      {"<html><svg></svg></html>", PictureFormat::kUnknown},
+      {"<!-- never closed <svg>", PictureFormat::kUnknown},
+      {"", PictureFormat::kUnknown},
+      {std::string("\0\x7F\x80\xFF", 4), PictureFormat::kUnknown},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(SniffPicture(c.bytes), c.format) << c.bytes;
+  }
+  EXPECT_EQ(SniffPicture(Fixture("drawing.emf")), PictureFormat::kEmf);
+  EXPECT_EQ(SniffPicture(Fixture("drawing.wmf")), PictureFormat::kWmf);
+}
+
+// Each raster format ends as a PNG (or the JPEG itself) of the same size
+// and the same pixels.
+TEST(PictureTest, RastersPassOrBecomePng) {
+  const struct {
+    const char* type;
+    PictureFormat format;
+    const char* extension;
+    bool kept;  // the output is the input's bytes
+  } kCases[] = {
+      {"png", PictureFormat::kPng, "png", true},
+      {"jpeg", PictureFormat::kJpeg, "jpg", true},
+      {"bmp", PictureFormat::kBmp, "png", false},
+      {"tiff", PictureFormat::kTiff, "png", false},
+  };
+  for (const auto& c : kCases) {
+    const std::string input = Saved(c.type);
+    const ConvertedPicture out = ConvertPicture(input);
+    ASSERT_EQ(out.status, PictureStatus::kOk) << c.type;
+    EXPECT_EQ(out.format, c.format) << c.type;
+    EXPECT_EQ(out.extension, c.extension) << c.type;
+    EXPECT_EQ(out.width, 3) << c.type;
+    EXPECT_EQ(out.height, 2) << c.type;
+    if (c.kept) {
+      EXPECT_EQ(out.bytes, input) << c.type;
+    } else {
+      EXPECT_EQ(PngPixel(out.bytes, 0, 0), 0xFF0000) << c.type;
+      EXPECT_EQ(PngPixel(out.bytes, 2, 0), 0x0000FF) << c.type;
+      EXPECT_EQ(PngPixel(out.bytes, 1, 1), 0x000000) << c.type;
+    }
+  }
+  const ConvertedPicture gif = ConvertPicture(Fixture("tiny.gif"));
+  ASSERT_EQ(gif.status, PictureStatus::kOk);
+  EXPECT_EQ(gif.format, PictureFormat::kGif);
+  EXPECT_EQ(gif.extension, "png");
+  EXPECT_EQ(gif.width, 4);
+  EXPECT_EQ(gif.height, 2);
+  EXPECT_EQ(PngPixel(gif.bytes, 0, 0), 0xC00000);
+  EXPECT_EQ(PngPixel(gif.bytes, 1, 0), 0x0050C0);
+  EXPECT_EQ(PngPixel(gif.bytes, 0, 1), 0x000000);
+}
+
+// Drawings become a one-page PDF of their size in points; the PDF passes
+// back through as it is, its page box read for the same size.
+TEST(PictureTest, DrawingsBecomePdfOfTheirShape) {
+  const struct {
+    const char* file;
+    PictureFormat format;
+  } kCases[] = {
+      {"drawing.svg", PictureFormat::kSvg},
+      {"drawing.emf", PictureFormat::kEmf},
+      {"drawing.wmf", PictureFormat::kWmf},
+  };
+  for (const auto& c : kCases) {
+    const ConvertedPicture out = ConvertPicture(Fixture(c.file));
+    ASSERT_EQ(out.status, PictureStatus::kOk) << c.file;
+    EXPECT_EQ(out.format, c.format) << c.file;
+    EXPECT_EQ(out.extension, "pdf") << c.file;
+    EXPECT_EQ(out.bytes.substr(0, 8), "%PDF-1.5") << c.file;
+    // 160 by 80 pixels; LibreOffice's metafiles hold the drawn part
+    // (146 by 72) and round it.
+    EXPECT_GT(out.width / out.height, 1.9) << c.file;
+    EXPECT_LT(out.width / out.height, 2.2) << c.file;
+    const ConvertedPicture again = ConvertPicture(out.bytes);
+    EXPECT_EQ(again.status, PictureStatus::kOk) << c.file;
+    EXPECT_EQ(again.bytes, out.bytes) << c.file;
+    EXPECT_NEAR(again.width, out.width, 0.01) << c.file;
+    EXPECT_NEAR(again.height, out.height, 0.01) << c.file;
+  }
+  const ConvertedPicture svg = ConvertPicture(Fixture("drawing.svg"));
+  EXPECT_NEAR(svg.width, 120, 0.01);  // 160 px at 96 to the inch
+  EXPECT_NEAR(svg.height, 60, 0.01);
+  // No date or other run-dependent bytes: the same drawing, the same file.
+  EXPECT_EQ(ConvertPicture(Fixture("drawing.svg")).bytes, svg.bytes);
+}
+
+TEST(PictureTest, PdfNeedsItsEndAndKeepsItsPageBox) {
+  const std::string pdf =
+      "%PDF-1.4\n1 0 obj << /Type /Page /MediaBox [ 0 0 200.5 -100 ] >> endobj\n%%EOF\n";
+  EXPECT_EQ(ConvertPicture(pdf).status, PictureStatus::kOk);
+  // A box of no area leaves the size unknown.
+  EXPECT_EQ(ConvertPicture(pdf).width, 0);
+  const std::string good = "%PDF-1.4\n1 0 obj << /MediaBox [10 20 210 120] >> endobj\n%%EOF\n";
+  EXPECT_EQ(ConvertPicture(good).width, 200);
+  EXPECT_EQ(ConvertPicture(good).height, 100);
+  EXPECT_EQ(ConvertPicture(good.substr(0, good.size() - 7)).status, PictureStatus::kDamaged);
+}
+
+// Every input cut short, or with bytes changed inside, is refused with a
+// status, never a crash; an unknown format says so.
+TEST(PictureTest, DamagedAndTruncatedPicturesAreRefused) {
+  const std::string inputs[] = {Saved("png"),           Saved("jpeg"),
+                                Saved("bmp"),           Saved("tiff"),
+                                Fixture("tiny.gif"),    Fixture("drawing.svg"),
+                                Fixture("drawing.emf"), Fixture("drawing.wmf")};
+  for (const std::string& input : inputs) {
+    const PictureFormat format = SniffPicture(input);
+    for (size_t keep : {input.size() / 2, input.size() * 3 / 4, size_t{20}}) {
+      const ConvertedPicture out = ConvertPicture(input.substr(0, keep));
+      EXPECT_NE(out.status, PictureStatus::kOk) << PictureFormatName(format) << " cut to " << keep;
+      EXPECT_TRUE(out.bytes.empty());
+    }
+  }
+  // A changed byte in the PNG's pixel data breaks its checksum.
+  std::string png = Saved("png");
+  png[png.find("IDAT") + 6] ^= 0x55;
+  EXPECT_EQ(ConvertPicture(png).status, PictureStatus::kDamaged);
+  EXPECT_EQ(ConvertPicture("<svg><rect></svg>").status, PictureStatus::kDamaged);
+  // A metafile header whose largest record is longer than the file: libwmf
+  // would allocate gigabytes for it (found by fuzzing).
+  std::string wmf = Fixture("drawing.wmf");
+  const size_t words = 22 + 12;  // after the placeable header, at byte 12
+  ASSERT_EQ(wmf.substr(0, 4), "\xD7\xCD\xC6\x9A");
+  wmf[words] = '\x3C', wmf[words + 1] = '\x66', wmf[words + 2] = '\x65', wmf[words + 3] = '\x47';
+  EXPECT_EQ(ConvertPicture(wmf).status, PictureStatus::kDamaged);
+  EXPECT_EQ(ConvertPicture("plain text").status, PictureStatus::kUnknownFormat);
+  EXPECT_EQ(ConvertPicture("").status, PictureStatus::kUnknownFormat);
+}
+
+// Sizes beyond the limits are refused from the header, before the pixels
+// are allocated; a huge drawing is scaled down instead.
+TEST(PictureTest, TooLargePicturesAreRefused) {
+  // A BMP header for 20000 by 20000 pixels (400 megapixels) and no pixels.
+  std::string bmp = Saved("bmp");
+  bmp[18] = 0x20, bmp[19] = 0x4E, bmp[20] = 0, bmp[21] = 0;
+  bmp[22] = 0x20, bmp[23] = 0x4E, bmp[24] = 0, bmp[25] = 0;
+  EXPECT_EQ(ConvertPicture(bmp).status, PictureStatus::kTooLarge);
+  // A GIF whose screen is 65535 by 65535.
+  std::string gif = Fixture("tiny.gif");
+  gif[6] = gif[7] = gif[8] = gif[9] = '\xFF';
+  EXPECT_EQ(ConvertPicture(gif).status, PictureStatus::kTooLarge);
+
+  PictureLimits limits;
+  limits.max_pixels = 5;  // below 3x2
+  for (const char* type : {"png", "jpeg", "tiff"}) {
+    EXPECT_EQ(ConvertPicture(Saved(type), limits).status, PictureStatus::kTooLarge) << type;
+  }
+  limits = PictureLimits();
+  limits.max_bytes = 100;
+  EXPECT_EQ(ConvertPicture(Fixture("drawing.wmf"), limits).status, PictureStatus::kTooLarge);
+
+  // The BMP inside an SVG, where librsvg would decode it whole.
+  gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(bmp.data()), bmp.size());
+  const std::string inside = std::string("<svg xmlns='http://www.w3.org/2000/svg' "
+                                         "xmlns:xlink='http://www.w3.org/1999/xlink'>"
+                                         "<image width='9' height='9' xlink:href='data:image/bmp;base64,") +
+                             base64 + "'/></svg>";
+  g_free(base64);
+  EXPECT_EQ(ConvertPicture(inside).status, PictureStatus::kTooLarge);
+
+  const ConvertedPicture wide = ConvertPicture(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='4000000' height='1000000'>"
+      "<rect width='100%' height='100%'/></svg>");
+  ASSERT_EQ(wide.status, PictureStatus::kOk);
+  EXPECT_NEAR(wide.width, 2000, 0.01);
+  EXPECT_NEAR(wide.height, 500, 0.01);
+}
+
+// An SVG loads no file it names, by path or by address; a picture inside
+// it as a data: address is drawn (the check's own control).
+TEST(PictureTest, SvgLoadsNoOutsideFile) {
+  testing::TempDir dir;
+  const std::string png = Saved("png");
+  const std::string outside = (dir.path() / "outside.png").string();
+  std::ofstream(outside, std::ios::binary) << png;
+  std::ofstream(dir.path() / "secret.txt") << "SECRET";
+  auto drawing = [](const std::string& body) {
+    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
+           " xmlns:xi='http://www.w3.org/2001/XInclude' width='30' height='20'>" +
+           body + "</svg>";
+  };
+  auto image = [](const std::string& href) {
+    return "<image width='30' height='20' xlink:href='" + href + "'/>";
+  };
+  const std::string kImage = "/Subtype /Image";
+  for (const std::string& href : {outside, "file://" + outside, std::string("outside.png")}) {
+    const ConvertedPicture out = ConvertPicture(drawing(image(href)));
+    ASSERT_EQ(out.status, PictureStatus::kOk) << href;
+    EXPECT_EQ(out.bytes.find(kImage), std::string::npos) << href;
+  }
+  const ConvertedPicture text = ConvertPicture(drawing(
+      "<text y='10'><xi:include parse='text' href='" + (dir.path() / "secret.txt").string() +
+      "'/></text>"));
+  if (text.status == PictureStatus::kOk) {
+    EXPECT_EQ(text.bytes, ConvertPicture(drawing("<text y='10'></text>")).bytes);
+  }
+  // The control: the same picture inside the drawing is there.
+  std::string data = "data:image/png;base64,";
+  gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(png.data()), png.size());
+  data += base64;
+  g_free(base64);
+  const ConvertedPicture inside = ConvertPicture(drawing(image(data)));
+  ASSERT_EQ(inside.status, PictureStatus::kOk);
+  EXPECT_NE(inside.bytes.find(kImage), std::string::npos);
+}
+
+}  // namespace
+}  // namespace foilsmith
