@@ -10,6 +10,7 @@
 #                 follows them); without any, the dialogue converts it
 #   page1: TEXT   text the title page must show
 #   shape: W:H    the pages' shape, within 1%
+#   show: notes   typeset with the notes shown (Beamer's "show notes")
 #   absent: TEXT  text the slides must not show
 #   # ...         a comment
 # A fixture must convert to exactly as many frames as it has titles,
@@ -64,6 +65,7 @@ options=()
 page1=()
 pages_expected=
 shape=
+show_notes=
 absent=()
 while IFS= read -r line; do
   case $line in
@@ -73,6 +75,7 @@ while IFS= read -r line; do
     'text: '*) texts+=("${line#text: }") ;;
     'pages: '*) pages_expected=${line#pages: } ;;
     'shape: '*) shape=${line#shape: } ;;
+    'show: notes') show_notes=1 ;;
     'option: '*) options+=("${line#option: }") ;;
     'page1: '*) page1+=("${line#page1: }") ;;
     'absent: '*) absent+=("${line#absent: }") ;;
@@ -94,6 +97,10 @@ else
   console=$(echo "$input" | "$exe") || fail "foilsmith exited with status $?: $console"
 fi
 [ -f "$tex.tex" ] || fail "foilsmith wrote no $tex.tex"
+if [ -n "$show_notes" ]; then
+  sed -i 's/^\\begin{document}$/\\setbeameroption{show notes}\n&/' "$tex.tex"
+  grep -q '^\\setbeameroption{show notes}$' "$tex.tex" || fail "no place for the notes option"
+fi
 
 typeset() {
   timeout 120 pdflatex -interaction=nonstopmode -halt-on-error -no-shell-escape \
@@ -124,6 +131,9 @@ squeeze() {
     tr -d '[:space:]'
 }
 pdf_text=$(pdftotext -enc UTF-8 "$tex.pdf" - | squeeze)
+# Columns side by side interleave their lines in the reading pdftotext
+# makes of the page; in the order of the page's content they stay whole.
+pdf_raw=$(pdftotext -raw -enc UTF-8 "$tex.pdf" - | squeeze)
 rest=$pdf_text
 for title in "${titles[@]}"; do
   key=$(printf '%s' "$title" | squeeze)
@@ -132,12 +142,12 @@ for title in "${titles[@]}"; do
 done
 for text in "${texts[@]}"; do
   key=$(printf '%s' "$text" | squeeze)
-  [[ $pdf_text == *"$key"* ]] || fail "text not found: $text"
+  [[ $pdf_text == *"$key"* || $pdf_raw == *"$key"* ]] || fail "text not found: $text"
 done
 
 for text in "${absent[@]}"; do
   key=$(printf '%s' "$text" | squeeze)
-  [[ $pdf_text != *"$key"* ]] || fail "text shown that must not be: $text"
+  [[ $pdf_text != *"$key"* && $pdf_raw != *"$key"* ]] || fail "text shown that must not be: $text"
 done
 
 title_page=$(pdftotext -enc UTF-8 -f 1 -l 1 "$tex.pdf" - | squeeze)
