@@ -45,6 +45,15 @@ declare -A titles=(
   [pptxlib-txt-paragraph-spacing.pptx]="-|-|-"
   [pptxlib-txt-text.pptx]="-|-"
 )
+# The slides' shape of decks made at 16:9 and at 4:3, as the class line
+# gives it.
+declare -A shapes=(
+  [tika-testPPT_groups.pptx]="[aspectratio=169]"
+  [shc-001.pptx]="[aspectratio=169]"
+  [tika-LibreOfficeImpress_odp_1.3.odp]="[aspectratio=169]"
+  [oxsdk-typical.pptx]=""
+  [odftk-Presentation1.odp]=""
+)
 # Decks damaged on purpose, found by fuzzing another program.
 damaged=(
   poi-clusterfuzz-testcase-minimized-POIFuzzer-5205835528404992.pptx
@@ -78,6 +87,15 @@ for deck in "${!titles[@]}"; do
     [[ $rest == *"$key"* ]] || fail "$deck: title not typeset in order: $title"
     rest=${rest#*"$key"}
   done
+  checked=$((checked + 1))
+done
+
+for deck in "${!shapes[@]}"; do
+  input=$folder/$deck
+  [ -f "$input" ] || fail "$deck is missing from $folder"
+  first=$("$exe" -q -o - "$input" 2>/dev/null | sed -n 1p)
+  [ "$first" = "\\documentclass${shapes[$deck]}{beamer} %Converted by Foilsmith" ] ||
+    fail "$deck: class line $first"
   checked=$((checked + 1))
 done
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -611,7 +612,59 @@ bool ReadOdpContentXml(std::string_view xml, model::Presentation& deck, size_t t
   return true;
 }
 
+namespace {
+
+// The slides' size from styles.xml: the page layout of the first master
+// page (a presentation's masters share one size; the first layouts are
+// often the notes and handout pages').
+class SlideSizeHandler : public XmlHandler {
+ public:
+  explicit SlideSizeHandler(Budget& budget) : budget_(budget) {}
+
+  int64_t width = 0;   // micrometres
+  int64_t height = 0;
+
+  void StartElement(const XmlName& name, const XmlAttributes& atts) override {
+    if (name.ns != kStyleNs) return;
+    if (name.local == "page-layout") {
+      layout_ = std::string(atts.Get(kStyleNs, "name"));
+    } else if (name.local == "page-layout-properties" && !layout_.empty()) {
+      int64_t w = 0;
+      int64_t h = 0;
+      if (ParseOdpLength(atts.Get(kFoNs, "page-width"), w) &&
+          ParseOdpLength(atts.Get(kFoNs, "page-height"), h)) {
+        if (!budget_.Styles(sizes_.size() + 1, stop)) return;
+        sizes_.emplace(layout_, std::make_pair(w, h));
+      }
+    } else if (name.local == "master-page" && !found_) {
+      found_ = true;
+      const auto size = sizes_.find(std::string(atts.Get(kStyleNs, "page-layout-name")));
+      if (size != sizes_.end()) std::tie(width, height) = size->second;
+    }
+  }
+  void EndElement(const XmlName& name) override {
+    if (name.ns == kStyleNs && name.local == "page-layout") layout_.clear();
+  }
+  void CharacterData(std::string_view) override {}
+
+ private:
+  Budget& budget_;
+  std::string layout_;
+  std::unordered_map<std::string, std::pair<int64_t, int64_t>> sizes_;
+  bool found_ = false;
+};
+
+}  // namespace
+
 bool ReadOdp(Archive& archive, model::Presentation& deck, DeckError& error, Budget& budget) {
+  // The slides' shape, where the deck says it.
+  const std::string styles = "styles.xml";
+  if (archive.Has(styles)) {
+    SlideSizeHandler size(budget);
+    if (!ParsePart(archive, styles, size, error)) return false;
+    deck.slide_width = size.width;
+    deck.slide_height = size.height;
+  }
   ContentHandler handler(deck, budget, &archive);
   if (!ParsePart(archive, std::string(kContentPart), handler, error) ||
       !CheckContent(handler, error)) {

@@ -496,6 +496,8 @@ bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Bud
                       std::string(kPresentationPart) + " holds no presentation"};
     return false;
   }
+  deck.slide_width = presentation.slide_width;
+  deck.slide_height = presentation.slide_height;
   if (presentation.slide_relationships.empty()) {
     error = NoSlides();
     return false;

@@ -168,6 +168,11 @@ class PresentationHandler : public XmlHandler {
     }
     if (!IsPresentationMl(name.ns)) return;
     if (name.local == "presentation") out_.presentation = true;
+    if (name.local == "sldSz") {
+      constexpr int64_t kMostEmu = int64_t{1} << 40;
+      out_.slide_width = ParseInt(atts.Get({}, "cx"), 0, kMostEmu, 0);
+      out_.slide_height = ParseInt(atts.Get({}, "cy"), 0, kMostEmu, 0);
+    }
     if (name.local == "sldIdLst") ++in_list_;
     if (name.local == "sldId" && in_list_ > 0) {
       // Every entry of the list is a slide read, whatever part it names.

@@ -68,6 +68,9 @@ struct PresentationPart {
     std::vector<std::string> slide_ids;
   };
   std::vector<Section> sections;
+  // p:sldSz, in EMU; 0 where the part does not say.
+  int64_t slide_width = 0;
+  int64_t slide_height = 0;
 };
 bool ReadPresentation(Archive& archive, const std::string& part, Budget& budget,
                       PresentationPart& out, DeckError& error);
