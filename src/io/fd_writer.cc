@@ -79,6 +79,8 @@ FdWriter::int_type FdWriter::overflow(int_type c) {
 }
 
 std::streamsize FdWriter::xsputn(const char* s, std::streamsize n) {
+  // Nothing to write may come without a buffer at all (an empty view).
+  if (n <= 0) return 0;
   const size_t size = static_cast<size_t>(n);
   if (size > static_cast<size_t>(epptr() - pptr())) {
     if (!Drain()) return 0;
