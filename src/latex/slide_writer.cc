@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "latex/fit.h"
 #include "latex/text.h"
 #include "latex/writer.h"
 
@@ -368,8 +369,8 @@ std::string DeckPackages(const model::Presentation& deck) {
 }
 
 SlideWriter::SlideWriter(ConversionState& st, const BeamerOutput& out,
-                         const model::Presentation& deck)
-    : st_(st), out_(out), named_sections_(deck.named_sections) {
+                         const model::Presentation& deck, int aspect_ratio)
+    : st_(st), out_(out), named_sections_(deck.named_sections), aspect_ratio_(aspect_ratio) {
   st_.numbered_sections = !named_sections_;
   for (const model::Slide& slide : deck.slides) written_.insert(slide.number);
   const auto collect = [this](const model::Paragraph& p) {
@@ -412,7 +413,9 @@ size_t SlideWriter::Write(const model::Slide& slide) {
   }
   // The title's links are not written: its text is the console's too.
   MakeText(slide.title, /*links=*/false);
-  newframe(st_, out_, text_);
+  const Fit fit = FitFrame(FrameTextOf(slide), aspect_ratio_);
+  if (fit.below_floor) below_floor_.push_back(slide.number);
+  newframe(st_, out_, text_, fit);
   frame_.clear();
   if (targets_.count(slide.number) > 0) {
     frame_ += "\\hypertarget<1>{";
