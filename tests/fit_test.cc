@@ -102,5 +102,45 @@ TEST(FitTest, LongTitles) {
   EXPECT_TRUE(FitFrame(Bullets(3, 20, 1, 5000), 43).below_floor);
 }
 
+// A word longer than kLongWord characters gets places to break (U+200B)
+// after its punctuation and within long stretches without any; shorter
+// words, other runs and a paragraph without a long word are left alone.
+TEST(FitTest, LongWordsBreak) {
+  const std::string zw = "\xE2\x80\x8B";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string broken;  // "" for left alone
+  } cases[] = {
+      {"short words", "a few short words, and http://a.b/c", ""},
+      {"a word of exactly the limit", std::string(24, 'x'), ""},
+      {"a URL", "see http://example.org/lectures/week/seven.html now",
+       "see http:" + zw + "/" + zw + "/" + zw + "example." + zw + "org/" + zw + "lectures/" + zw +
+           "week/" + zw + "seven." + zw + "html now"},
+      {"a word without punctuation", std::string(25, 'x'),
+       std::string(12, 'x') + zw + std::string(12, 'x') + zw + "x"},
+      {"letters of two bytes count once", "\xC3\xA9" + std::string(24, 'x'),
+       "\xC3\xA9" + std::string(11, 'x') + zw + std::string(12, 'x') + zw + "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model::Paragraph p;
+    model::Run run;
+    run.text = c.text;
+    p.runs.push_back(run);
+    model::Paragraph broken;
+    EXPECT_EQ(BreakLongWords(p, broken), !c.broken.empty());
+    if (!c.broken.empty()) {
+      EXPECT_EQ(broken.runs[0].text, c.broken);
+    }
+  }
+  model::Paragraph huge;
+  model::Run run;
+  run.text = std::string(kLongestBroken + 1, 'x');
+  huge.runs.push_back(run);
+  model::Paragraph broken;
+  EXPECT_FALSE(BreakLongWords(huge, broken));
+}
+
 }  // namespace
 }  // namespace foilsmith

@@ -191,6 +191,83 @@ FrameText FrameTextOf(const model::Slide& slide) {
   return frame;
 }
 
+namespace {
+
+bool BreakAfter(char c) {
+  switch (c) {
+    case '/': case '.': case '-': case '_': case '?': case '&': case '=': case '#': case ':':
+    case '\\':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether `text` holds a word longer than kLongWord characters.
+bool HasLongWord(std::string_view text) {
+  size_t length = 0;
+  for (const char c : text) {
+    if (Blank(c)) {
+      length = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++length > kLongWord) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// `text` with the breaks of its long words.
+std::string Broken(std::string_view text) {
+  static constexpr char kZeroWidthSpace[] = "\xE2\x80\x8B";
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = start;
+    while (end < text.size() && !Blank(text[end])) ++end;
+    const std::string_view word = text.substr(start, end - start);
+    if (HasLongWord(word)) {
+      size_t since = 0;  // characters since the last break
+      for (size_t i = 0; i < word.size(); ++i) {
+        out.push_back(word[i]);
+        const bool last_byte = i + 1 == word.size() ||
+                               (static_cast<unsigned char>(word[i + 1]) & 0xC0) != 0x80;
+        if (!last_byte) continue;
+        ++since;
+        if (i + 1 < word.size() && (BreakAfter(word[i]) || since >= kLongWord / 2)) {
+          out += kZeroWidthSpace;
+          since = 0;
+        }
+      }
+    } else {
+      out.append(word);
+    }
+    start = end;
+    while (start < text.size() && Blank(text[start])) out.push_back(text[start++]);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool BreakLongWords(const model::Paragraph& paragraph, model::Paragraph& broken) {
+  size_t bytes = 0;
+  for (const model::Run& run : paragraph.runs) bytes += run.text.size();
+  if (bytes > kLongestBroken) return false;
+  bool any = false;
+  for (const model::Run& run : paragraph.runs) {
+    any = any || (run.kind == model::Run::Kind::kText && HasLongWord(run.text));
+  }
+  if (!any) return false;
+  broken = paragraph;
+  for (model::Run& run : broken.runs) {
+    if (run.kind == model::Run::Kind::kText && HasLongWord(run.text)) run.text = Broken(run.text);
+  }
+  return true;
+}
+
 std::string_view FitOption(const Fit& fit) { return fit.shrink ? "[shrink]" : ""; }
 
 std::string_view FitSizeLine(const Fit& fit) {

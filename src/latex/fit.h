@@ -83,6 +83,18 @@ std::string_view FitOption(const Fit& fit);
 std::string_view FitSizeLine(const Fit& fit);
 std::string_view FitTitleLine(const Fit& fit, bool small_before);
 
+// A word longer than a line (a URL, a path, an identifier) breaks at the
+// line's end: copies `paragraph` into `broken` with a zero width space
+// (U+200B, a place TeX may break at) after each "/", ".", "-", "_", "?",
+// "&", "=", "#", ":" and "\\" inside a word of a run longer than
+// kLongWord characters, and after every kLongWord/2 characters of it that
+// hold none. Returns false (copying nothing) when it has no such word,
+// or when its text is longer than kLongestBroken bytes: far more than
+// any slide shows, and its copy would be held beside it.
+constexpr size_t kLongWord = 24;
+constexpr size_t kLongestBroken = size_t{64} << 10;
+bool BreakLongWords(const model::Paragraph& paragraph, model::Paragraph& broken);
+
 // The report of a frame set below the floor, without "slide N: ".
 constexpr char kBelowFloorReport[] = "text set below the readable size";
 

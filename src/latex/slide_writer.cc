@@ -111,8 +111,11 @@ void AppendTarget(std::string& out, int slide) {
 // Appends the paragraph's LaTeX with its links, each stretch of runs with
 // one link wrapped in \href or \hyperlink. Returns the characters written
 // as "?".
-size_t AppendLinkedParagraph(std::string& out, const model::Paragraph& paragraph,
+size_t AppendLinkedParagraph(std::string& out, const model::Paragraph& whole,
                              const std::set<int>* written) {
+  // Long words break at the line's end.
+  model::Paragraph broken;
+  const model::Paragraph& paragraph = BreakLongWords(whole, broken) ? broken : whole;
   const auto& runs = paragraph.runs;
   bool linked = false;
   for (const model::Run& run : runs) {

@@ -354,7 +354,11 @@ Status BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
   return Status::Ok();
 }
 
-Status BeamerWriter::Body(const model::Paragraph& paragraph) {
+Status BeamerWriter::Body(const model::Paragraph& whole) {
+  // Long words break at the line's end (a title's LaTeX is the console's
+  // line too, and keeps its words whole).
+  model::Paragraph broken;
+  const model::Paragraph& paragraph = BreakLongWords(whole, broken) ? broken : whole;
   size_t replaced = 0;
   if (!MakeText(paragraph, replaced)) return Refused();
   if (!text_.empty()) WriteBody(paragraph);
