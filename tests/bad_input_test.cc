@@ -98,11 +98,15 @@ void ExpectConversion(const Conversion& c) {
 
 // The body of a document holding one bullet at level 2 and no title: the
 // bullet begins a frame with an empty title ("Slide: 1 " on the console).
-std::string LoneBullet(const std::string& text) {
-  return "\\section{1}\n\\begin{frame}\n\\frametitle{}\n\\pause\n"
+// A bullet more than a slide holds is set at the smallest size and
+// shrunk, and reported.
+std::string LoneBullet(const std::string& text, bool crowded = false) {
+  return std::string("\\section{1}\n\\begin{frame}") + (crowded ? "[shrink]\n\\tiny\n" : "\n") +
+         "\\frametitle{}\n\\pause\n"
          "   \\bi \n   \\item " + text + "\n   \\ei\n\\end{frame}\n\\end{document}\n";
 }
 constexpr char kEmptyTitle[] = "Slide: 1 \n";
+constexpr char kCrowdedLone[] = "Slide: 1 \nin.rtf: slide 1: text set below the readable size\n";
 
 const std::string kEmptyDeck = "\\end{document}\n";
 
@@ -207,7 +211,7 @@ TEST(BadInputTest, FiftyMegabyteLine) {
     text += translated;
   }
   line += "\\par}\n";
-  ExpectConversion({"50 MB paragraph", line, kEmptyTitle, 1, LoneBullet(text)});
+  ExpectConversion({"50 MB paragraph", line, kCrowdedLone, 1, LoneBullet(text, true)});
 }
 
 // Every clause is kept, in order, however many there are. (Italics need a
@@ -221,7 +225,7 @@ TEST(BadInputTest, HundredThousandClauses) {
     text += i % 2 == 0 ? n : "\\emph{" + n + "}";
   }
   line += "\\par}\n";
-  ExpectConversion({"100,000 clauses", line, kEmptyTitle, 1, LoneBullet(text)});
+  ExpectConversion({"100,000 clauses", line, kCrowdedLone, 1, LoneBullet(text, true)});
 }
 
 // An input that cannot be opened: "Open Failed", status 1, and no file is
@@ -586,7 +590,7 @@ TEST(BadInputTest, RealWorldFiles) {
     int frame_lines = 0;
     std::istringstream doc_lines(doc.substr(std::strlen(kPreamble)));
     for (std::string line; std::getline(doc_lines, line);) {
-      frame_lines += line == "\\begin{frame}";
+      frame_lines += line == "\\begin{frame}" || line == "\\begin{frame}[shrink]";
     }
     EXPECT_EQ(slide_lines, frames) << name;
     EXPECT_EQ(frame_lines, frames) << name;

@@ -4,13 +4,16 @@
 # each against what its slides hold: the frame titles, in order, are the
 # slides' titles (an empty one for a slide without a title), and the
 # document typesets. The damaged decks there are refused with exit status
-# 1 and no output. Skipped (77) where the folder, TeX or poppler is
-# missing (a failure when CI=true, but for the folder).
+# 1 and no output. Every other deck there is typeset as a handout (each
+# frame one page, all of it shown) and every word of it must lie on its
+# page (words_on_page.sh). Skipped (77) where the folder, TeX or poppler
+# is missing (a failure when CI=true, but for the folder).
 #
 # Usage: realworld_decks_test.sh FOILSMITH_BINARY DECKS_FOLDER
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
+here=$(dirname "$(realpath "$0")")
 exe=$(realpath "$1")
 folder=$2
 
@@ -107,6 +110,21 @@ for deck in "${damaged[@]}"; do
   ((status == 1)) || fail "$deck: exit status $status, expected 1"
   [[ $message == "foilsmith: Damaged deck: $input ("* ]] || fail "$deck: message: $message"
   [ ! -e "$work/damaged.tex" ] || fail "$deck: an output was written"
+  checked=$((checked + 1))
+done
+# Every word of every deck on its page. Page objects uncompressed, for
+# words_on_page.sh to read their boxes.
+for input in "$folder"/*.pptx "$folder"/*.odp; do
+  deck=$(basename "$input")
+  [[ " ${damaged[*]} " == *" $deck "* ]] && continue
+  tex=$work/page-check.tex
+  rm -f "$work"/page-check.*
+  "$exe" -q --handout -o "$tex" "$input" 2>/dev/null || fail "$deck: foilsmith exited with status $?"
+  (cd "$work" && timeout 120 pdflatex -interaction=nonstopmode -halt-on-error -no-shell-escape \
+    '\pdfobjcompresslevel=0\input{page-check.tex}' </dev/null >/dev/null 2>&1) ||
+    fail "$deck: pdflatex: $(grep -m1 '^! ' "$work/page-check.log")"
+  outside=$(bash "$here/words_on_page.sh" "$work/page-check.pdf") ||
+    fail "$deck: words off the page: $(printf '%s\n' "$outside" | head -5)"
   checked=$((checked + 1))
 done
 echo "PASS: $checked decks"

@@ -343,6 +343,8 @@ bool RefusedAsTooLong(const std::string& rtf, size_t limit, std::string& documen
   std::ostringstream doc, console;
   BeamerWriter writer(BeamerOutput{doc, console, false});
   const Status status = ScanParagraphs(in, writer, limit);
+  // The writer holds a frame until its end.
+  writer.WriteTrailer();
   document = doc.str();
   if (!status.ok()) {
     EXPECT_EQ(status.kind(), Status::Kind::kTooLong);
@@ -391,6 +393,7 @@ std::string LatexRefusal(const std::string& body, size_t latex_limit, std::strin
   std::ostringstream doc, console;
   BeamerWriter writer(BeamerOutput{doc, console, false}, latex_limit);
   const Status status = ScanParagraphs(in, writer);
+  if (status.ok()) writer.WriteTrailer();
   document = doc.str();
   if (status.ok()) return "";
   EXPECT_EQ(status.kind(), Status::Kind::kTooLong);

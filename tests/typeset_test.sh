@@ -12,11 +12,14 @@
 #   shape: W:H    the pages' shape, within 1%
 #   show: notes   typeset with the notes shown (Beamer's "show notes")
 #   absent: TEXT  text the slides must not show
+#   report: N     slide N is reported set below the readable size (none
+#                 may be reported but these)
 #   # ...         a comment
 # A fixture must convert to exactly as many frames as it has titles,
 # compile without a LaTeX error, show its titles in order and other texts
 # anywhere, have a section per ten frames in its table of contents, and
-# have at least a page per frame plus the title and outline pages.
+# have at least a page per frame plus the title and outline pages, and
+# every word on its page (words_on_page.sh).
 # Texts are compared with all white space removed, since pdftotext places
 # blanks by the distance between glyphs, and with accents composed.
 #
@@ -29,6 +32,7 @@
 set -euo pipefail
 export LC_ALL=C
 
+here=$(dirname "$(realpath "$0")")
 exe=$(realpath "$1")
 fixture=$(realpath "$2")
 extension=${fixture##*.}
@@ -67,6 +71,7 @@ pages_expected=
 shape=
 show_notes=
 absent=()
+reports=()
 while IFS= read -r line; do
   case $line in
     '' | '#'*) ;;
@@ -79,6 +84,7 @@ while IFS= read -r line; do
     'option: '*) options+=("${line#option: }") ;;
     'page1: '*) page1+=("${line#page1: }") ;;
     'absent: '*) absent+=("${line#absent: }") ;;
+    'report: '*) reports+=("slide ${line#report: }: text set below the readable size") ;;
     *) fail "unknown line in $expect: $line" ;;
   esac
 done <"$expect"
@@ -92,10 +98,15 @@ cp "$fixture" "$input"
 tex=${name}B
 
 if ((${#options[@]})); then
-  console=$("$exe" "${options[@]}" "$input") || fail "foilsmith exited with status $?: $console"
+  console=$("$exe" "${options[@]}" "$input" 2>errors) || fail "foilsmith exited with status $?: $console"
 else
-  console=$(echo "$input" | "$exe") || fail "foilsmith exited with status $?: $console"
+  console=$(echo "$input" | "$exe" 2>errors) || fail "foilsmith exited with status $?: $console"
 fi
+# The command line reports on standard error, the dialogue on its console.
+got=$({ printf '%s\n' "$console"; cat errors; } | grep -o 'slide [0-9]*: text set below the readable size$' || true)
+want=$(((${#reports[@]})) && printf '%s\n' "${reports[@]}" || true)
+[ "$got" = "$want" ] || fail "reported below the readable size: '$got'; expected '$want'"
+
 [ -f "$tex.tex" ] || fail "foilsmith wrote no $tex.tex"
 if [ -n "$show_notes" ]; then
   sed -i 's/^\\begin{document}$/\\setbeameroption{show notes}\n&/' "$tex.tex"
@@ -103,8 +114,9 @@ if [ -n "$show_notes" ]; then
 fi
 
 typeset() {
+  # Page objects uncompressed, for words_on_page.sh to read their boxes.
   timeout 120 pdflatex -interaction=nonstopmode -halt-on-error -no-shell-escape \
-    "$tex.tex" </dev/null >/dev/null 2>&1
+    "\\pdfobjcompresslevel=0\\input{$tex.tex}" </dev/null >/dev/null 2>&1
 }
 first_error() { grep -m1 '^! ' "$tex.log" || true; }
 
@@ -173,4 +185,5 @@ if [ -n "$shape" ]; then
     exit (off < -0.01 || off > 0.01) }' ||
     fail "pages of $size pt, not of the shape $shape"
 fi
+outside=$(bash "$here/words_on_page.sh" "$tex.pdf") || fail "words off the page: $outside"
 echo "PASS ($name): $frames frames on $pages pages"

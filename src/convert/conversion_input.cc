@@ -75,7 +75,11 @@ bool ConversionInput::ReadDeck(DeckError& error) {
 
 Converted ConversionInput::Convert(std::ostream& Outfile, std::ostream& Console,
                                    bool live_console, const DocumentSettings& settings) {
-  if (!deck_) return foilsmith::Convert(*stream_, Outfile, Console, live_console, settings);
+  if (!deck_) {
+    Converted converted = foilsmith::Convert(*stream_, Outfile, Console, live_console, settings);
+    notes_ = converted.notes;
+    return converted;
+  }
   BeamerWriter writer(BeamerOutput{Outfile, Console, live_console});
   // The slides keep the deck's shape unless the user chose one.
   DocumentSettings deck_settings = settings;
@@ -86,6 +90,7 @@ Converted ConversionInput::Convert(std::ostream& Outfile, std::ostream& Console,
   writer.WritePresentation(*deck_);
   writer.WriteTrailer();
   notes_ = writer.ReplacementReport();
+  notes_.insert(notes_.end(), writer.FitReport().begin(), writer.FitReport().end());
   Converted converted;
   converted.frames = writer.frames();
   return converted;

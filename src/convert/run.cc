@@ -111,6 +111,7 @@ Converted Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Con
   converted.status = ScanParagraphs(Infile, writer);
   if (converted.status.ok()) writer.WriteTrailer();
   converted.frames = writer.frames();
+  converted.notes = writer.FitReport();
   return converted;
 }
 

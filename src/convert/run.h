@@ -19,6 +19,9 @@ namespace foilsmith {
 struct Converted {
   Status status;
   int frames = 0;
+  // What the user is told beside the document: its frames set below the
+  // readable size.
+  std::vector<std::string> notes;
 };
 
 // Converts the outline on `Infile` into a Beamer document on `Outfile`:

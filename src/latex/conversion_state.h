@@ -15,6 +15,8 @@ struct ConversionState {
   // Whether a numbered section begins before frames 1, 11, 21...: not in
   // a deck that names its own sections.
   bool numbered_sections = true;
+  // The frame titles are set smaller than the theme's, for a long one.
+  bool small_titles = false;
 };
 
 // Where the writer sends its lines: the document and the console's

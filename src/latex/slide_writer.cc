@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "latex/fit.h"
 #include "latex/text.h"
 #include "latex/writer.h"
 
@@ -110,8 +111,11 @@ void AppendTarget(std::string& out, int slide) {
 // Appends the paragraph's LaTeX with its links, each stretch of runs with
 // one link wrapped in \href or \hyperlink. Returns the characters written
 // as "?".
-size_t AppendLinkedParagraph(std::string& out, const model::Paragraph& paragraph,
+size_t AppendLinkedParagraph(std::string& out, const model::Paragraph& whole,
                              const std::set<int>* written) {
+  // Long words break at the line's end.
+  model::Paragraph broken;
+  const model::Paragraph& paragraph = BreakLongWords(whole, broken) ? broken : whole;
   const auto& runs = paragraph.runs;
   bool linked = false;
   for (const model::Run& run : runs) {
@@ -368,8 +372,8 @@ std::string DeckPackages(const model::Presentation& deck) {
 }
 
 SlideWriter::SlideWriter(ConversionState& st, const BeamerOutput& out,
-                         const model::Presentation& deck)
-    : st_(st), out_(out), named_sections_(deck.named_sections) {
+                         const model::Presentation& deck, int aspect_ratio)
+    : st_(st), out_(out), named_sections_(deck.named_sections), aspect_ratio_(aspect_ratio) {
   st_.numbered_sections = !named_sections_;
   for (const model::Slide& slide : deck.slides) written_.insert(slide.number);
   const auto collect = [this](const model::Paragraph& p) {
@@ -412,7 +416,9 @@ size_t SlideWriter::Write(const model::Slide& slide) {
   }
   // The title's links are not written: its text is the console's too.
   MakeText(slide.title, /*links=*/false);
-  newframe(st_, out_, text_);
+  const Fit fit = FitFrame(FrameTextOf(slide), aspect_ratio_);
+  if (fit.below_floor) below_floor_.push_back(slide.number);
+  newframe(st_, out_, text_, fit);
   frame_.clear();
   if (targets_.count(slide.number) > 0) {
     frame_ += "\\hypertarget<1>{";

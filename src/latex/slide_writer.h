@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "latex/conversion_state.h"
 #include "model/presentation.h"
@@ -51,11 +52,16 @@ class SlideWriter {
  public:
   // `deck` says which slides are written (the targets of links to
   // slides) and whether sections are named.
-  SlideWriter(ConversionState& st, const BeamerOutput& out, const model::Presentation& deck);
+  // `aspect_ratio`: the slides' shape, as Beamer names it.
+  SlideWriter(ConversionState& st, const BeamerOutput& out, const model::Presentation& deck,
+              int aspect_ratio = 43);
 
   // Writes the slide as a frame; returns how many characters of its
   // text (title, content, notes, section name) were written as "?".
   size_t Write(const model::Slide& slide);
+
+  // The numbers of the slides written below the readable size (fit.h).
+  const std::vector<int>& below_floor() const { return below_floor_; }
 
  private:
   // The paragraph's LaTeX in text_, its links written as links.
@@ -73,6 +79,8 @@ class SlideWriter {
   std::string text_;       // one paragraph's LaTeX
   std::string frame_;      // the frame's LaTeX after its title
   size_t replaced_ = 0;
+  const int aspect_ratio_;
+  std::vector<int> below_floor_;
 };
 
 }  // namespace foilsmith

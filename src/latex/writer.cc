@@ -233,7 +233,7 @@ int AspectRatioOf(int64_t width, int64_t height) {
 }
 
 void newframe(ConversionState& st, const BeamerOutput& out,
-              std::string_view title) {
+              std::string_view title, const Fit& fit) {
   std::string guarded;
   const std::string_view text = GuardText(title, /*item=*/false, guarded);
   ++st.frames;
@@ -259,8 +259,11 @@ void newframe(ConversionState& st, const BeamerOutput& out,
     lines.AppendNumber(st.section);
     lines.Append("}\n");
   }
-  lines.Append("\\begin{frame}\n\\frametitle{");
-  WritePieces(out.Outfile, {lines.view(), text, "}\n\\pause\n"});
+  lines.Append(FitTitleLine(fit, st.small_titles));
+  st.small_titles = fit.small_title;
+  lines.Append("\\begin{frame}");
+  WritePieces(out.Outfile, {lines.view(), FitOption(fit), "\n", FitSizeLine(fit), "\\frametitle{",
+                            text, "}\n\\pause\n"});
   st.lastlevel = 1;
   out.Outfile.flush();
 }
@@ -310,6 +313,7 @@ void WriteTrailer(const ConversionState& st, std::ostream& Outfile) {
 }
 
 void BeamerWriter::WriteHeader(const DocumentSettings& settings, std::string_view packages) {
+  aspect_ratio_ = settings.aspect_ratio.value_or(43);
   foilsmith::WriteHeader(out_.Outfile, settings, packages);
 }
 
@@ -332,7 +336,9 @@ bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced)
   return AppendParagraph(text_, paragraph, latex_limit_, replaced);
 }
 
-Status BeamerWriter::Refused() const {
+Status BeamerWriter::Refused() {
+  // What came before the refused paragraph is written.
+  WritePending();
   return Status::Error(Status::Kind::kTooLong, "", kLatexTooLongReason);
 }
 
@@ -340,11 +346,19 @@ Status BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
   size_t replaced = 0;
   if (!MakeText(title, replaced)) return Refused();
   if (text_.empty() && if_empty == IfEmpty::kDrop) return Status::Ok();
-  newframe(st_, out_, text_);
+  WritePending();
+  pending_text_ = FrameText();
+  pending_text_.title_chars = FitChars(title, pending_text_.title_breaks);
+  holding_ = true;
+  newframe(st_, BeamerOutput{pending_, out_.Console, out_.live_console}, text_);
   return Status::Ok();
 }
 
-Status BeamerWriter::Body(const model::Paragraph& paragraph) {
+Status BeamerWriter::Body(const model::Paragraph& whole) {
+  // Long words break at the line's end (a title's LaTeX is the console's
+  // line too, and keeps its words whole).
+  model::Paragraph broken;
+  const model::Paragraph& paragraph = BreakLongWords(whole, broken) ? broken : whole;
   size_t replaced = 0;
   if (!MakeText(paragraph, replaced)) return Refused();
   if (!text_.empty()) WriteBody(paragraph);
@@ -352,21 +366,82 @@ Status BeamerWriter::Body(const model::Paragraph& paragraph) {
 }
 
 void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
+  if (!st_.frameopen) {
+    // The item begins a frame with an empty title.
+    WritePending();
+    pending_text_ = FrameText();
+    holding_ = true;
+    newframe(st_, BeamerOutput{pending_, out_.Console, out_.live_console}, "");
+  }
   // The title is style 1, the outermost list style 2.
-  item(st_, out_, std::clamp(paragraph.level, 1, 8) + 1, text_);
+  const int style = std::clamp(paragraph.level, 1, 8) + 1;
+  if (holding_) {
+    int breaks = 0;
+    const size_t chars = FitChars(paragraph, breaks);
+    pending_text_.AddParagraph(std::min(style - 1, 3), chars, breaks);
+    // More than any size holds: the frame's opening is known, and the
+    // rest of it streams.
+    if (FitFrame(pending_text_, aspect_ratio_).overflows) WritePending();
+  }
+  item(st_, holding_ ? BeamerOutput{pending_, out_.Console, out_.live_console} : out_, style,
+       text_);
+}
+
+void BeamerWriter::WritePending() {
+  if (!holding_) return;
+  holding_ = false;
+  const Fit fit = FitFrame(pending_text_, aspect_ratio_);
+  std::string held = pending_.str();
+  pending_.str(std::string());
+  if (fit.shrink || fit.small_title) {
+    // The frame's opening follows the previous frame's end and section.
+    constexpr std::string_view kOpening = "\\begin{frame}\n";
+    size_t at = held.find("\\begin{frame}\n\\frametitle{");
+    if (at != std::string::npos) {
+      // newframe put the titles back to their size before the frame; a
+      // small title takes that line back rather than following it.
+      const Fit normal;
+      const std::string_view back = FitTitleLine(normal, true);
+      bool small_before = st_.small_titles;
+      if (fit.small_title && at >= back.size() &&
+          held.compare(at - back.size(), back.size(), back) == 0) {
+        at -= back.size();
+        held.erase(at, back.size());
+        small_before = true;
+      }
+      std::string opening(FitTitleLine(fit, small_before));
+      st_.small_titles = fit.small_title;
+      opening += "\\begin{frame}";
+      opening += FitOption(fit);
+      opening += '\n';
+      opening += FitSizeLine(fit);
+      held.replace(at, kOpening.size(), opening);
+    }
+  }
+  out_.Outfile << held;
+  out_.Outfile.flush();
+  if (fit.below_floor) {
+    fit_report_.push_back("slide " + std::to_string(st_.frames) + ": " + kBelowFloorReport);
+  }
 }
 
 void BeamerWriter::WritePresentation(const model::Presentation& presentation) {
   // A deck is bounded as it is read, its LaTeX included: no paragraph of
   // it comes near the limit.
-  SlideWriter slides(st_, out_, presentation);
+  SlideWriter slides(st_, out_, presentation, aspect_ratio_);
   for (const model::Slide& slide : presentation.slides) {
     const size_t replaced = slides.Write(slide);
     if (replaced > 0) replaced_.push_back({slide.number, replaced});
   }
+  for (const int number : slides.below_floor()) {
+    fit_report_.push_back("slide " + std::to_string(number) + ": " + kBelowFloorReport);
+  }
 }
 
-void BeamerWriter::WriteTrailer() { foilsmith::WriteTrailer(st_, out_.Outfile); }
+void BeamerWriter::WriteTrailer() {
+  WritePending();
+  foilsmith::WriteTrailer(st_, out_.Outfile);
+}
 
 std::vector<std::string> BeamerWriter::ReplacementReport() const {
   std::vector<std::string> lines;

@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "latex/conversion_state.h"
+#include "latex/fit.h"
 #include "model/presentation.h"
 
 namespace foilsmith {
@@ -63,9 +65,10 @@ void WriteHeader(std::ostream& Outfile, const DocumentSettings& settings = {},
 
 // Begins frame number ++frames with the title `text`: closes open lists and
 // the previous frame, starts a numbered section before frames 1, 11, 21...
-// and prints "Slide: N text" on the console.
+// and prints "Slide: N text" on the console. A frame set smaller than
+// the normal size has its option, size line and title prefix (fit.h).
 void newframe(ConversionState& st, const BeamerOutput& out,
-              std::string_view text);
+              std::string_view text, const Fit& fit = {});
 
 // Writes one bullet at level `style` (2 for the outermost list), closing or
 // opening itemize lists on the way from the previous level. A bullet while
@@ -99,10 +102,15 @@ class BeamerWriter : public model::OutlineSink {
   // SlideWriter (slide_writer.h) writes it. A deck that needs packages
   // beyond the preamble's has them from DeckPackages in WriteHeader.
   void WritePresentation(const model::Presentation& presentation);
-  // The end of the document, as WriteTrailer.
+  // The end of the document, as WriteTrailer. An outline's last frame is
+  // written only here (or when a paragraph is refused).
   void WriteTrailer();
 
   int frames() const { return st_.frames; }
+
+  // The frames set below the readable size: "slide N: text set below the
+  // readable size", N the slide's number (an outline's frame number).
+  const std::vector<std::string>& FitReport() const { return fit_report_; }
 
   // One line per slide of a presentation with characters outside the
   // table: "slide N: K characters not in the character table, written
@@ -113,7 +121,7 @@ class BeamerWriter : public model::OutlineSink {
   void WriteBody(const model::Paragraph& paragraph);
   // The paragraph's LaTeX in text_; false when it would pass the limit.
   bool MakeText(const model::Paragraph& paragraph, size_t& replaced);
-  Status Refused() const;
+  Status Refused();
 
   struct Replaced {
     int slide;
@@ -125,6 +133,16 @@ class BeamerWriter : public model::OutlineSink {
   const size_t latex_limit_;
   std::string text_;  // the paragraph's LaTeX; its room kept for the next
   std::vector<Replaced> replaced_;
+  std::vector<std::string> fit_report_;
+  int aspect_ratio_ = 43;
+  // An outline's frame is held until its end shows how much it holds,
+  // or until it holds more than fits at any size; then it streams.
+  void WritePending();
+  void Estimate(const model::Paragraph& paragraph, int depth);
+  std::ostringstream pending_;
+  FrameText pending_text_;
+  bool holding_ = false;
+  Fit held_fit_;
 };
 
 }  // namespace foilsmith

@@ -1,0 +1,283 @@
+#include "latex/fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace foilsmith {
+namespace {
+
+// The sizes of an 11pt Beamer deck: the font's size and its baseline
+// skip, in points; the commands that set them.
+struct Size {
+  double em;
+  double baseline;
+  std::string_view line;
+};
+constexpr Size kSizes[] = {
+    {11, 13.6, ""},
+    {10, 12, "\\small\n"},
+    {9, 11, "\\footnotesize\n"},
+    {8, 9.5, "\\scriptsize\n"},
+    {6, 7, "\\tiny\n"},
+};
+constexpr FitSize kFloor = FitSize::kFootnote;
+
+// The pages of Beamer's shapes in millimetres, and the points in one.
+struct Paper {
+  int aspect;
+  double width, height;
+};
+constexpr Paper kPapers[] = {{43, 128, 96},    {169, 160, 90},  {1610, 160, 100},
+                             {149, 140, 90},   {141, 148.5, 105}, {54, 125, 100},
+                             {32, 135, 90}};
+constexpr double kPointsPerMm = 72.27 / 25.4;
+
+// The theme's sidebar and margins take this much of the page's width;
+// a list level indents its text by this much more.
+constexpr double kBesideText = 73.5;
+constexpr double kListIndent = 22;
+// A character's width, as a share of the font's size: more than the
+// average of running text (0.42) and room for the half word a line
+// loses where it breaks, so that the estimate counts lines generously.
+constexpr double kCharWidth = 0.5;
+constexpr size_t kLostAtBreak = 3;
+// The frame title: \Large (14.4pt on 18pt lines), or \normalsize for a
+// long one, below the head of the page; the room kept at the foot.
+constexpr double kTitleTop = 32;
+constexpr double kTitleLine = 18;
+constexpr double kSmallTitleTop = 36;
+constexpr double kFoot = 8;
+// A table's rules and padding: a line for the table, a share of one for
+// each of its rows.
+constexpr double kTableRow = 0.4;
+constexpr int kLongTitle = 2;
+
+// Lines that `chars` characters and `breaks` breaks take on a line
+// `width` points wide at font size `em`.
+double Lines(size_t chars, int breaks, double width, double em) {
+  const double fit = std::floor(width / (kCharWidth * em));
+  const double per_line = std::max(1.0, fit - static_cast<double>(kLostAtBreak));
+  const double lines = std::max(1.0, std::ceil(static_cast<double>(chars) / per_line));
+  return lines + std::max(0, breaks);
+}
+
+}  // namespace
+
+void FrameText::AddParagraph(int depth, size_t chars, int breaks) {
+  if (bands.empty()) bands.emplace_back();
+  if (bands.back().columns.empty()) bands.back().columns.emplace_back();
+  FitRow row;
+  row.cells.push_back(FitCell{1, depth, chars, breaks});
+  bands.back().columns.back().rows.push_back(std::move(row));
+}
+
+Fit FitFrame(const FrameText& frame, int aspect_ratio) {
+  Paper paper = kPapers[0];
+  for (const Paper& p : kPapers) {
+    if (p.aspect == aspect_ratio) paper = p;
+  }
+  const double text_width = paper.width * kPointsPerMm - kBesideText;
+  const double page_height = paper.height * kPointsPerMm;
+  const double large_title =
+      Lines(frame.title_chars, frame.title_breaks, text_width, 14.4);
+  Fit fit;
+  fit.small_title = large_title > kLongTitle;
+  const double title =
+      fit.small_title
+          ? kSmallTitleTop + kSizes[0].baseline *
+                                 Lines(frame.title_chars, frame.title_breaks, text_width, 11)
+          : kTitleTop + kTitleLine * large_title;
+  const double room = page_height - title - kFoot;
+  size_t chosen = 0;
+  for (; chosen < std::size(kSizes); ++chosen) {
+    const Size& size = kSizes[chosen];
+    double height = 0;
+    for (const FitBand& band : frame.bands) {
+      double tallest = 0;
+      for (const FitColumn& column : band.columns) {
+        double lines = 0;
+        for (const FitRow& row : column.rows) {
+          double row_lines = 0;
+          for (const FitCell& cell : row.cells) {
+            const double width = std::max(
+                size.em, column.share * text_width * cell.share - kListIndent * cell.depth);
+            row_lines = std::max(row_lines, Lines(cell.chars, cell.breaks, width, size.em));
+          }
+          lines += row_lines + (row.table ? kTableRow : 0);
+        }
+        tallest = std::max(tallest, lines);
+      }
+      height += tallest * size.baseline;
+    }
+    if (height <= room) break;
+  }
+  if (chosen == std::size(kSizes)) {
+    chosen = std::size(kSizes) - 1;
+    fit.overflows = true;
+  }
+  fit.size = static_cast<FitSize>(chosen);
+  fit.below_floor = fit.size > kFloor;
+  fit.shrink = fit.size != FitSize::kNormal;
+  return fit;
+}
+
+size_t FitChars(const model::Paragraph& paragraph, int& breaks) {
+  size_t chars = 0;
+  for (const model::Run& run : paragraph.runs) {
+    if (run.kind == model::Run::Kind::kLineBreak) {
+      ++breaks;
+      continue;
+    }
+    ++chars;  // a tab
+    for (const char c : run.text) {
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
+    }
+  }
+  return chars;
+}
+
+FrameText FrameTextOf(const model::Slide& slide) {
+  FrameText frame;
+  frame.title_chars = FitChars(slide.title, frame.title_breaks);
+  for (const model::Band& band : slide.bands) {
+    FitBand fit_band;
+    double total = 0;
+    for (const model::Column& column : band.columns) {
+      if (std::isfinite(column.share) && column.share > 0) total += column.share;
+    }
+    for (const model::Column& column : band.columns) {
+      FitColumn fit_column;
+      fit_column.share = band.columns.size() == 1 ? 1.0
+                         : total > 0 && std::isfinite(total) && column.share > 0
+                             ? 0.95 * column.share / total
+                             : 0.95 / static_cast<double>(band.columns.size());
+      for (const model::Block& block : column.blocks) {
+        if (block.kind == model::Block::Kind::kTable) {
+          size_t columns = block.table.column_widths.size();
+          for (const auto& row : block.table.rows) columns = std::max(columns, row.size());
+          if (columns == 0) continue;
+          // A table's columns share its width evenly, as far as the
+          // estimate knows: the narrowest share a deck gives is rare.
+          fit_column.rows.push_back(FitRow{{FitCell{1, 0, 0, 0}}, true});
+          for (const auto& row : block.table.rows) {
+            FitRow fit_row;
+            fit_row.table = true;
+            for (const model::Cell& cell : row) {
+              FitCell fit_cell;
+              fit_cell.share = 0.9 * std::max<double>(1, cell.column_span) /
+                               static_cast<double>(columns);
+              for (const model::Paragraph& p : cell.paragraphs) {
+                if (&p != &cell.paragraphs.front()) ++fit_cell.breaks;
+                fit_cell.chars += FitChars(p, fit_cell.breaks);
+              }
+              fit_row.cells.push_back(fit_cell);
+            }
+            fit_column.rows.push_back(std::move(fit_row));
+          }
+          continue;
+        }
+        for (const model::Paragraph& p : block.paragraphs) {
+          FitCell cell;
+          cell.depth = p.mark.kind == model::ListMark::Kind::kNone ? 0 : std::clamp(p.level, 1, 3);
+          cell.chars = FitChars(p, cell.breaks);
+          if (cell.chars == 0 && cell.breaks == 0) continue;
+          fit_column.rows.push_back(FitRow{{cell}, false});
+        }
+      }
+      fit_band.columns.push_back(std::move(fit_column));
+    }
+    frame.bands.push_back(std::move(fit_band));
+  }
+  return frame;
+}
+
+namespace {
+
+bool BreakAfter(char c) {
+  switch (c) {
+    case '/': case '.': case '-': case '_': case '?': case '&': case '=': case '#': case ':':
+    case '\\':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether `text` holds a word longer than kLongWord characters.
+bool HasLongWord(std::string_view text) {
+  size_t length = 0;
+  for (const char c : text) {
+    if (Blank(c)) {
+      length = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++length > kLongWord) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// `text` with the breaks of its long words.
+std::string Broken(std::string_view text) {
+  static constexpr char kZeroWidthSpace[] = "\xE2\x80\x8B";
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = start;
+    while (end < text.size() && !Blank(text[end])) ++end;
+    const std::string_view word = text.substr(start, end - start);
+    if (HasLongWord(word)) {
+      size_t since = 0;  // characters since the last break
+      for (size_t i = 0; i < word.size(); ++i) {
+        out.push_back(word[i]);
+        const bool last_byte = i + 1 == word.size() ||
+                               (static_cast<unsigned char>(word[i + 1]) & 0xC0) != 0x80;
+        if (!last_byte) continue;
+        ++since;
+        if (i + 1 < word.size() && (BreakAfter(word[i]) || since >= kLongWord / 2)) {
+          out += kZeroWidthSpace;
+          since = 0;
+        }
+      }
+    } else {
+      out.append(word);
+    }
+    start = end;
+    while (start < text.size() && Blank(text[start])) out.push_back(text[start++]);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool BreakLongWords(const model::Paragraph& paragraph, model::Paragraph& broken) {
+  size_t bytes = 0;
+  for (const model::Run& run : paragraph.runs) bytes += run.text.size();
+  if (bytes > kLongestBroken) return false;
+  bool any = false;
+  for (const model::Run& run : paragraph.runs) {
+    any = any || (run.kind == model::Run::Kind::kText && HasLongWord(run.text));
+  }
+  if (!any) return false;
+  broken = paragraph;
+  for (model::Run& run : broken.runs) {
+    if (run.kind == model::Run::Kind::kText && HasLongWord(run.text)) run.text = Broken(run.text);
+  }
+  return true;
+}
+
+std::string_view FitOption(const Fit& fit) { return fit.shrink ? "[shrink]" : ""; }
+
+std::string_view FitSizeLine(const Fit& fit) {
+  return kSizes[static_cast<size_t>(fit.size)].line;
+}
+
+std::string_view FitTitleLine(const Fit& fit, bool small_before) {
+  if (fit.small_title == small_before) return "";
+  return fit.small_title ? "\\setbeamerfont{frametitle}{size=\\normalsize}\n"
+                         : "\\setbeamerfont{frametitle}{size=\\Large}\n";
+}
+
+}  // namespace foilsmith
