@@ -60,7 +60,18 @@ done
 layout=$(pdftotext -layout -enc UTF-8 deck.pdf -)
 grep -q 'LeftWord  *RightWord' <<<"$layout" || fail "the columns are not side by side"
 grep -q 'HeadOne  *HeadSpan' <<<"$layout" || fail "the header row is not one line"
-grep -q 'CellTall  *CellB  *CellC' <<<"$layout" || fail "a table row is not one line"
+if [ "$variant" = rows ]; then
+  # The cell spanning two rows stands centred across them: below the first
+  # row's top line and above the second row.
+  at() { grep -n "$1" <<<"$layout" | head -1 | cut -d: -f1; }
+  tall=$(at CellTall)
+  first=$(at 'CellB  *CellC')
+  second=$(at 'CellD  *CellE')
+  [ -n "$tall" ] && [ -n "$first" ] && [ -n "$second" ] && ((first <= tall && tall <= second)) ||
+    fail "the cell spanning rows does not stand across them"
+else
+  grep -q 'CellTall  *CellB  *CellC' <<<"$layout" || fail "a table row is not one line"
+fi
 
 # The links' targets: the pages' URLs encoded, no other scheme.
 urls=$(pdfinfo -url deck.pdf | awk 'NR > 1 { print $3 }' | sort -u)
