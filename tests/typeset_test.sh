@@ -109,6 +109,9 @@ want=$(((${#reports[@]})) && printf '%s\n' "${reports[@]}" || true)
 
 [ -f "$tex.tex" ] || fail "foilsmith wrote no $tex.tex"
 if [ -n "$show_notes" ]; then
+  # The words' places are checked on the slides alone: a notes page holds
+  # a scaled picture of its slide, whose words pdftotext places anywhere.
+  cp "$tex.tex" slides-only.tex
   sed -i 's/^\\begin{document}$/\\setbeameroption{show notes}\n&/' "$tex.tex"
   grep -q '^\\setbeameroption{show notes}$' "$tex.tex" || fail "no place for the notes option"
 fi
@@ -185,5 +188,12 @@ if [ -n "$shape" ]; then
     exit (off < -0.01 || off > 0.01) }' ||
     fail "pages of $size pt, not of the shape $shape"
 fi
-outside=$(bash "$here/words_on_page.sh" "$tex.pdf") || fail "words off the page: $outside"
+placed=$tex
+if [ -n "$show_notes" ]; then
+  placed=slides-only
+  timeout 120 pdflatex -interaction=nonstopmode -halt-on-error -no-shell-escape \
+    "\\pdfobjcompresslevel=0\\input{$placed.tex}" </dev/null >/dev/null 2>&1 ||
+    fail "the slides without their notes do not typeset"
+fi
+outside=$(bash "$here/words_on_page.sh" "$placed.pdf") || fail "words off the page: $outside"
 echo "PASS ($name): $frames frames on $pages pages"
