@@ -270,6 +270,20 @@ bool BreakLongWords(const model::Paragraph& paragraph, model::Paragraph& broken)
 
 std::string_view FitOption(const Fit& fit) { return fit.shrink ? "[shrink]" : ""; }
 
+FitSize FitNotes(const std::vector<model::Paragraph>& notes, int aspect_ratio) {
+  FrameText text;
+  for (const model::Paragraph& p : notes) {
+    int breaks = 0;
+    const size_t chars = FitChars(p, breaks);
+    const int depth =
+        p.mark.kind == model::ListMark::Kind::kNone ? 0 : std::clamp(p.level, 1, 3);
+    text.AddParagraph(depth, chars + chars / 2, breaks + breaks / 2);
+  }
+  return FitFrame(text, aspect_ratio).size;
+}
+
+std::string_view SizeLine(FitSize size) { return kSizes[static_cast<size_t>(size)].line; }
+
 std::string_view FitSizeLine(const Fit& fit) {
   return kSizes[static_cast<size_t>(fit.size)].line;
 }

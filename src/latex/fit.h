@@ -68,6 +68,16 @@ struct Fit {
 // (43, 169, 1610, 149, 141, 54, 32).
 Fit FitFrame(const FrameText& frame, int aspect_ratio);
 
+// The size a slide's notes are set at on their notes page. The page
+// shows a picture of the slide above the notes, which leave about two
+// thirds of a frame's room; the notes take no more than they need, and
+// the estimate counts their characters half as many again to stand for
+// the room the picture takes. Notes are read from the lectern, so the
+// floor is no concern of theirs.
+FitSize FitNotes(const std::vector<model::Paragraph>& notes, int aspect_ratio);
+// The line of the command that sets `size` ("" for the normal size).
+std::string_view SizeLine(FitSize size);
+
 // The text of a slide as the estimate counts it.
 FrameText FrameTextOf(const model::Slide& slide);
 

@@ -631,6 +631,8 @@ void SlideWriter::WriteNotes(const std::vector<model::Paragraph>& notes) {
   for (const model::Paragraph& p : notes) any = any || !p.empty();
   if (!any) return;
   frame_ += "\\note{";
+  // Long notes are set smaller, so that they stay on their page.
+  frame_ += SizeLine(FitNotes(notes, aspect_ratio_));
   WriteText(notes, /*overlays=*/false);
   frame_ += "}\n";
 }
