@@ -84,6 +84,12 @@ std::string Content(const model::Slide& slide) {
           out += (first ? "" : " ; ") + std::to_string(p.level) + Label(p.mark) + " " + Plain(p);
           first = false;
         }
+        if (block.kind == model::Block::Kind::kPicture) {
+          const model::Picture& pic = block.picture;
+          out += (first ? "<" : " ; <") + (pic.shown() ? pic.extension : pic.failure) +
+                 (pic.alt.empty() ? "" : ":" + pic.alt) + ">";
+          first = false;
+        }
         if (block.kind != model::Block::Kind::kTable) continue;
         for (const auto& row : block.table.rows) {
           out += first ? "[" : " [";
@@ -572,9 +578,9 @@ TEST(PptxDeckTest, ChartTitleButNotItsAxesOrData) {
     std::string part;
     std::string content;
   } cases[] = {
-      {chart("<c:title>" + rich + "</c:title>" + axis), "1- above ## 1- Sales by year"},
-      {chart("<c:autoTitleDeleted val=\"1\"/>" + axis), "1- above"},
-      {chart("<c:title><c:overlay val=\"0\"/></c:title>" + axis), "1- above"},
+      {chart("<c:title>" + rich + "</c:title>" + axis), "1- above ## 1- Sales by year ; <chart>"},
+      {chart("<c:autoTitleDeleted val=\"1\"/>" + axis), "1- above ## <chart>"},
+      {chart("<c:title><c:overlay val=\"0\"/></c:title>" + axis), "1- above ## <chart>"},
   };
   for (const auto& k : cases) {
     DeckParts d;

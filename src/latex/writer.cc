@@ -356,13 +356,16 @@ void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
   item(st_, out_, std::clamp(paragraph.level, 1, 8) + 1, text_);
 }
 
-void BeamerWriter::WritePresentation(const model::Presentation& presentation) {
+void BeamerWriter::WritePresentation(
+    const model::Presentation& presentation,
+    const std::function<std::string(int, const model::Picture&)>& names) {
   // A deck is bounded as it is read, its LaTeX included: no paragraph of
   // it comes near the limit.
-  SlideWriter slides(st_, out_, presentation);
+  SlideWriter slides(st_, out_, presentation, names);
   for (const model::Slide& slide : presentation.slides) {
     const size_t replaced = slides.Write(slide);
-    if (replaced > 0) replaced_.push_back({slide.number, replaced});
+    const size_t pictures = slides.pictures_not_shown();
+    if (replaced > 0 || pictures > 0) replaced_.push_back({slide.number, replaced, pictures});
   }
 }
 
@@ -371,9 +374,15 @@ void BeamerWriter::WriteTrailer() { foilsmith::WriteTrailer(st_, out_.Outfile); 
 std::vector<std::string> BeamerWriter::ReplacementReport() const {
   std::vector<std::string> lines;
   for (const Replaced& r : replaced_) {
-    lines.push_back("slide " + std::to_string(r.slide) + ": " + std::to_string(r.characters) +
-                    (r.characters == 1 ? " character" : " characters") +
-                    " not in the character table, written as \"?\"");
+    if (r.characters > 0) {
+      lines.push_back("slide " + std::to_string(r.slide) + ": " + std::to_string(r.characters) +
+                      (r.characters == 1 ? " character" : " characters") +
+                      " not in the character table, written as \"?\"");
+    }
+    if (r.pictures > 0) {
+      lines.push_back("slide " + std::to_string(r.slide) + ": " + std::to_string(r.pictures) +
+                      (r.pictures == 1 ? " picture" : " pictures") + " not shown");
+    }
   }
   return lines;
 }

@@ -169,6 +169,10 @@ class PresentationHandler : public XmlHandler {
     if (!IsPresentationMl(name.ns)) return;
     if (name.local == "presentation") out_.presentation = true;
     if (name.local == "sldIdLst") ++in_list_;
+    if (name.local == "sldSz") {
+      out_.slide_width = ParseInt(atts.Get({}, "cx"), 0, int64_t{1} << 40, 0);
+      out_.slide_height = ParseInt(atts.Get({}, "cy"), 0, int64_t{1} << 40, 0);
+    }
     if (name.local == "sldId" && in_list_ > 0) {
       // Every entry of the list is a slide read, whatever part it names.
       if (!budget_.Slide(stop)) return;

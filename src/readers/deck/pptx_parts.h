@@ -68,6 +68,8 @@ struct PresentationPart {
     std::vector<std::string> slide_ids;
   };
   std::vector<Section> sections;
+  int64_t slide_width = 0;  // p:sldSz, in EMU; 0 where not given
+  int64_t slide_height = 0;
 };
 bool ReadPresentation(Archive& archive, const std::string& part, Budget& budget,
                       PresentationPart& out, DeckError& error);
