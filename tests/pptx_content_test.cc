@@ -837,6 +837,9 @@ TEST(PptxPictureTest, PicturesAndWhatStandsForThem) {
        "<png>"},
       {"an embedded object without one is named",
        Frame(0, "<p:oleObj r:id=\"rIdO\"><p:embed/></p:oleObj>"), image, "<embedded object>"},
+      {"and by its program's name for it where it has one",
+       Frame(0, "<p:oleObj name=\"Chart\" r:id=\"rIdO\"><p:embed/></p:oleObj>"), image,
+       "<embedded object (Chart)>"},
   };
   for (const auto& c : cases) {
     const Made made = ReadPictures(c.shapes, c.rels);

@@ -180,6 +180,7 @@ class SlideHandler : public XmlHandler {
     bool object = false;   // a graphic frame holding an embedded object
     bool chart = false;    // a graphic frame holding a chart
     bool named = false;    // its cNvPr was read
+    std::string object_name;
     std::string blip;      // the relationship of its picture, if any
     bool linked = false;   // its picture is linked, not embedded
     std::string alt;
@@ -226,6 +227,14 @@ class SlideHandler : public XmlHandler {
       }
     } else if (local == "oleObj" && shape_.frame) {
       shape_.object = true;
+      // What the object is, as its program named it ("Chart"), kept short.
+      std::string_view name = atts.Get({}, "name");
+      if (name.size() > kMostObjectName) {
+        size_t cut = kMostObjectName;  // not inside a character
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name = name.substr(0, cut);
+      }
+      shape_.object_name = std::string(name);
     } else if (local == "ph") {
       shape_.placeholder = true;
       shape_.type = std::string(atts.Get({}, "type"));
@@ -376,6 +385,7 @@ class SlideHandler : public XmlHandler {
       ref.failure = "linked picture";
     } else if (shape_.object) {
       ref.failure = "embedded object";
+      if (!shape_.object_name.empty()) ref.failure += " (" + shape_.object_name + ")";
     } else if (shape_.chart) {
       ref.failure = "chart";
     } else {
@@ -453,6 +463,7 @@ class SlideHandler : public XmlHandler {
   }
 
   static constexpr uint64_t kMostGridColumns = 1000;
+  static constexpr size_t kMostObjectName = 64;
 
   SlideBuilder& builder_;
   const DeckError& built_;
