@@ -205,5 +205,68 @@ TEST(DeckRunTest, EndlessInput) {
   EXPECT_FALSE(fs::exists(dir / "zeroB.tex"));
 }
 
+// The pictures of a deck go into the folder beside its document, put in
+// place with it or not at all.
+TEST(DeckRunTest, PicturesGoWithTheirDocumentOrNotAtAll) {
+  const std::string deck = ReadFile(kDecks + "pictures/pictures.pptx");
+  ASSERT_FALSE(deck.empty());
+  TempDir dir;
+  WriteFile(dir / "talk.pptx", deck);
+  ShellRun r = Shell(dir, "\"$F\" -o talk.tex talk.pptx");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(fs::is_regular_file(dir / "talk-media/slide1-1.png"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "talk-media/slide4-1.png"));
+  EXPECT_FALSE(fs::exists(dir / "talk-media/slide5-1.png"));  // the damaged one
+  const std::string document = ReadFile(dir / "talk.tex");
+  EXPECT_NE(document.find("{talk-media/slide1-1.png}"), std::string::npos);
+  EXPECT_EQ(r.err, "foilsmith: talk.pptx: slide 5: 1 picture not shown\n");
+
+  // The document cannot take its name: the old folder stays as it was.
+  WriteFile(dir / "talk-media/mine.txt", "kept\n");
+  fs::remove(dir / "talk.tex");
+  fs::create_directory(dir / "talk.tex");
+  r = Shell(dir, "\"$F\" -o talk.tex talk.pptx");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(ReadFile(dir / "talk-media/mine.txt"), "kept\n");
+  EXPECT_TRUE(fs::is_directory(dir / "talk.tex"));
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    EXPECT_NE(entry.path().filename().string().substr(0, 7), ".talk-m") << entry.path();
+  }
+
+  // A file where the folder would go: nothing is written.
+  fs::remove(dir / "talk.tex");
+  fs::remove_all(dir / "talk-media");
+  WriteFile(dir / "talk-media", "a file\n");
+  r = Shell(dir, "\"$F\" -o talk.tex talk.pptx");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("talk-media"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "talk.tex"));
+  EXPECT_EQ(ReadFile(dir / "talk-media"), "a file\n");
+}
+
+// On standard output the pictures stand as placeholders, said once; in
+// the dialogue they are written beside the document.
+TEST(DeckRunTest, PicturesOnStandardOutputAndInTheDialogue) {
+  TempDir dir;
+  WriteFile(dir / "talk.odp", ReadFile(kDecks + "pictures/pictures.odp"));
+  ShellRun r = Shell(dir, "\"$F\" -o - talk.odp");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out.find("includegraphics"), std::string::npos);
+  EXPECT_NE(r.out.find("\\fbox{\\parbox{0.714\\linewidth}{\\centering A striped photo}}"),
+            std::string::npos);
+  EXPECT_NE(r.err.find("\nfoilsmith: talk.odp: 4 pictures not written with the document on "
+                       "standard output: shown as placeholders\n"
+                       "foilsmith: talk.odp: slide 5: 1 picture not shown\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("not written", r.err.find("not written") + 1), std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+  const auto run = RunFoilsmith(dir, "talk.odp\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(fs::is_regular_file(dir / "talkB-media/slide4-1.pdf"));
+  EXPECT_NE(ReadFile(dir / "talkB.tex").find("{talkB-media/slide4-1.pdf}"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace foilsmith

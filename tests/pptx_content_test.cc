@@ -84,6 +84,12 @@ std::string Content(const model::Slide& slide) {
           out += (first ? "" : " ; ") + std::to_string(p.level) + Label(p.mark) + " " + Plain(p);
           first = false;
         }
+        if (block.kind == model::Block::Kind::kPicture) {
+          const model::Picture& pic = block.picture;
+          out += (first ? "<" : " ; <") + (pic.shown() ? pic.extension : pic.failure) +
+                 (pic.alt.empty() ? "" : ":" + pic.alt) + ">";
+          first = false;
+        }
         if (block.kind != model::Block::Kind::kTable) continue;
         for (const auto& row : block.table.rows) {
           out += first ? "[" : " [";
@@ -572,9 +578,9 @@ TEST(PptxDeckTest, ChartTitleButNotItsAxesOrData) {
     std::string part;
     std::string content;
   } cases[] = {
-      {chart("<c:title>" + rich + "</c:title>" + axis), "1- above ## 1- Sales by year"},
-      {chart("<c:autoTitleDeleted val=\"1\"/>" + axis), "1- above"},
-      {chart("<c:title><c:overlay val=\"0\"/></c:title>" + axis), "1- above"},
+      {chart("<c:title>" + rich + "</c:title>" + axis), "1- above ## 1- Sales by year ; <chart>"},
+      {chart("<c:autoTitleDeleted val=\"1\"/>" + axis), "1- above ## <chart>"},
+      {chart("<c:title><c:overlay val=\"0\"/></c:title>" + axis), "1- above ## <chart>"},
   };
   for (const auto& k : cases) {
     DeckParts d;
@@ -753,6 +759,170 @@ TEST(PptxFixtureTest, ContentDeckReadsEveryTextInOrder) {
             "-Notes first paragraph: greet the platypus;-Notes second paragraph: thank the "
             "echidna;*Notes bullet about kookaburras;*Notes bullet about lorikeets;");
 }
+
+
+// Pictures: a p:pic, a shape's picture fill and an object's preview are
+// read through the slide's relationships from inside the package; what
+// cannot be shown is a placeholder naming what it is.
+namespace pictures {
+
+const std::string kPng(
+    "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x02\x00\x00\x00\x01\x08\x00\x00\x00\x00"
+    "\xd1\x49\x20\x56\x00\x00\x00\x0bIDAT\x78\x9c\x63\x60\xf8\x0f\x00\x01\x02\x01\x00\x42\xbe"
+    "\xbc\x68\x00\x00\x00\x00IEND\xae\x42\x60\x82",
+    68);
+
+std::string Pic(int y, const std::string& id, const std::string& nv = "",
+                const std::string& fill_extra = "") {
+  return "<p:pic><p:nvPicPr><p:cNvPr id=\"7\" name=\"p\"" + nv +
+         "/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed=\"" + id + "\"/>" +
+         fill_extra + "<a:stretch/></p:blipFill><p:spPr>" + Xfrm(0, y, 4000, 2000) +
+         "</p:spPr></p:pic>";
+}
+
+struct Made {
+  model::Presentation deck;
+  bool read = false;
+  DeckError error;
+};
+
+Made ReadPictures(const std::string& shapes, const std::string& rels,
+                  std::vector<ZipEntry> extra = {{"ppt/media/image1.png", kPng}},
+                  const DeckLimits& limits = DeckLimits()) {
+  DeckParts d;
+  d.slides = {PptxSlide(shapes)};
+  d.slide_rels = {rels};
+  d.extra = std::move(extra);
+  Made made;
+  made.read = ReadDeck(d.Make(), made.deck, made.error, limits);
+  return made;
+}
+
+TEST(PptxPictureTest, PicturesAndWhatStandsForThem) {
+  const std::string image = Rel("rIdP", "image", "../media/image1.png");
+  const struct {
+    std::string what;
+    std::string shapes;
+    std::string rels;
+    std::string content;
+  } cases[] = {
+      {"a picture with its alt text, above a text box",
+       Pic(0, "rIdP", " descr=\"A cat\"") + Box(0, 5000, "below"), image,
+       "<png:A cat> ## 1- below"},
+      {"the title stands in for a missing description", Pic(0, "rIdP", " title=\"Logo\""), image,
+       "<png:Logo>"},
+      {"inside a group", Group(0, 0, 100, 100, 0, 0, 100, 100, Pic(0, "rIdP")), image, "<png>"},
+      {"a hidden picture stays out", Pic(0, "rIdP", " hidden=\"1\"") + Box(0, 5000, "text"),
+       image, "1- text"},
+      {"a relationship climbing out of the package reads nothing outside it", Pic(0, "rIdP"),
+       Rel("rIdP", "image", "../../../../../../etc/passwd"), "<missing picture>"},
+      {"a relationship that is not there", Pic(0, "rIdX"), image, "<missing picture>"},
+      {"a part that is not in the archive", Pic(0, "rIdP"),
+       Rel("rIdP", "image", "../media/nothing.png"), "<missing picture>"},
+      {"a linked picture", Pic(0, "rIdL"), Rel("rIdL", "image", "http://x/y.png", true),
+       "<linked picture>"},
+      {"a shape filled with a picture keeps its text too",
+       "<p:sp><p:nvSpPr><p:cNvPr id=\"3\" name=\"s\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>" +
+           Xfrm(0, 0, 4000, 2000) +
+           "<a:blipFill><a:blip r:embed=\"rIdP\"/></a:blipFill></p:spPr><p:txBody><a:bodyPr/>" +
+           PptxParagraph("caption") + "</p:txBody></p:sp>",
+       image, "1- caption ; <png>"},
+      {"a bullet's picture is no picture of the slide",
+       Box(0, 0, 1000, 100,
+           "<a:p><a:pPr><a:buBlip><a:blip r:embed=\"rIdP\"/></a:buBlip></a:pPr><a:r><a:t>item"
+           "</a:t></a:r></a:p>"),
+       image, "1* item"},
+      {"an embedded object shows its preview",
+       Frame(0, "<p:oleObj r:id=\"rIdO\"><p:embed/>" + Pic(0, "rIdP") + "</p:oleObj>"), image,
+       "<png>"},
+      {"an embedded object without one is named",
+       Frame(0, "<p:oleObj r:id=\"rIdO\"><p:embed/></p:oleObj>"), image, "<embedded object>"},
+      {"and by its program's name for it where it has one",
+       Frame(0, "<p:oleObj name=\"Chart\" r:id=\"rIdO\"><p:embed/></p:oleObj>"), image,
+       "<embedded object (Chart)>"},
+  };
+  for (const auto& c : cases) {
+    const Made made = ReadPictures(c.shapes, c.rels);
+    ASSERT_TRUE(made.read) << c.what << ": " << made.error.Message("deck");
+    ASSERT_EQ(made.deck.slides.size(), 1u) << c.what;
+    EXPECT_EQ(Content(made.deck.slides[0]), c.content) << c.what;
+  }
+}
+
+TEST(PptxPictureTest, DamagedAndOversizedPicturesArePlaceholdersNotFailures) {
+  const std::string image = Rel("rIdP", "image", "../media/image1.png");
+  std::string damaged = kPng;
+  damaged.resize(30);
+  Made made = ReadPictures(Pic(0, "rIdP"), image, {{"ppt/media/image1.png", damaged}});
+  ASSERT_TRUE(made.read) << made.error.Message("deck");
+  EXPECT_EQ(Content(made.deck.slides[0]), "<damaged png picture>");
+
+  // Beyond the limit of one part, but within the deck's.
+  DeckLimits limits;
+  limits.part_bytes = 1 << 20;
+  std::string large = kPng;
+  large.resize((1 << 20) + 10, '\0');
+  made = ReadPictures(Pic(0, "rIdP"), image, {{"ppt/media/image1.png", large}}, limits);
+  ASSERT_TRUE(made.read) << made.error.Message("deck");
+  EXPECT_EQ(Content(made.deck.slides[0]), "<picture too large>");
+
+  // Pictures count toward the bytes a deck may inflate.
+  limits = DeckLimits();
+  limits.inflated_bytes = 2 << 20;
+  large.resize(3 << 20, '\0');
+  made = ReadPictures(Pic(0, "rIdP"), image, {{"ppt/media/image1.png", large}}, limits);
+  EXPECT_FALSE(made.read);
+  EXPECT_EQ(made.error.headline, "Deck too large");
+}
+
+TEST(PptxPictureTest, CropSharesAndNumbersInReadingOrder) {
+  // The lower picture is read first; numbers follow the reading order.
+  const std::string shapes =
+      Pic(6000000, "rIdP", " descr=\"second\"") +
+      Pic(0, "rIdP", " descr=\"first\"",
+          "<a:srcRect l=\"25000\" t=\"10000\" r=\"-5000\" b=\"50000\"/>");
+  const Made made = ReadPictures(shapes, Rel("rIdP", "image", "../media/image1.png"));
+  ASSERT_TRUE(made.read) << made.error.Message("deck");
+  std::vector<const model::Picture*> seen;
+  model::ForEachPicture(made.deck.slides[0], [&](const model::Picture& p) { seen.push_back(&p); });
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0]->alt, "first");
+  EXPECT_EQ(seen[0]->index, 1);
+  EXPECT_EQ(seen[1]->index, 2);
+  EXPECT_DOUBLE_EQ(seen[0]->crop_left, 0.25);
+  EXPECT_DOUBLE_EQ(seen[0]->crop_top, 0.10);
+  EXPECT_DOUBLE_EQ(seen[0]->crop_right, 0.0);  // a picture extended is not cropped
+  EXPECT_DOUBLE_EQ(seen[0]->crop_bottom, 0.50);
+  EXPECT_EQ(seen[1]->crop_left, 0.0);
+  EXPECT_EQ(seen[0]->width, 2);
+  EXPECT_EQ(seen[0]->height, 1);
+}
+
+TEST(PptxPictureTest, TenThousandPicturesOfOnePartAreEachShown) {
+  std::string shapes;
+  for (int i = 0; i < 10000; ++i) shapes += Pic(i * 10, "rIdP");
+  const Made made = ReadPictures(shapes, Rel("rIdP", "image", "../media/image1.png"));
+  ASSERT_TRUE(made.read) << made.error.Message("deck");
+  int shown = 0, last = 0;
+  model::ForEachPicture(made.deck.slides[0], [&](const model::Picture& p) {
+    shown += p.shown();
+    last = p.index;
+  });
+  EXPECT_EQ(shown, 10000);
+  EXPECT_EQ(last, 10000);
+}
+
+TEST(PptxPictureTest, HiddenSlidesKeepNoPictures) {
+  DeckParts d;
+  d.slides = {PptxSlide(Pic(0, "rIdP"), " show=\"0\""), PptxSlide(Box(0, 0, "shown"))};
+  d.slide_rels = {Rel("rIdP", "image", "../media/image1.png"), ""};
+  d.extra = {{"ppt/media/image1.png", kPng}};
+  const model::Presentation deck = Read(d.Make());
+  ASSERT_EQ(deck.slides.size(), 1u);
+  EXPECT_EQ(Content(deck.slides[0]), "1- shown");
+}
+
+}  // namespace pictures
 
 }  // namespace
 }  // namespace foilsmith

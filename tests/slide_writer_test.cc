@@ -409,5 +409,71 @@ TEST(SlideWriterTest, DeckMeasureCoversLinksAndLists) {
   EXPECT_LE(list, DeckParagraphLatexBytes(numbered) - ParagraphLatexBytes(numbered));
 }
 
+// Pictures: sized by their shares of the slide, cropped by their own
+// measure, named only as the run names them; what is not shown is a framed
+// box of its alternate text (as text, never LaTeX) or of what it is.
+TEST(SlideWriterTest, PicturesAndPlaceholders) {
+  auto picture = [](std::string bytes, std::string alt, std::string failure = "") {
+    model::Block block;
+    block.kind = model::Block::Kind::kPicture;
+    block.picture.bytes = std::move(bytes);
+    block.picture.extension = "png";
+    block.picture.alt = std::move(alt);
+    block.picture.failure = std::move(failure);
+    block.picture.width_share = 0.5;
+    block.picture.height_share = 0.95;
+    block.picture.index = 1;
+    return block;
+  };
+  model::Block cropped = picture("x", "");
+  cropped.picture.crop_left = 0.25;
+  cropped.picture.crop_bottom = 0.5;
+  model::Presentation deck;
+  deck.slides.push_back(SlideOf(
+      3, {picture("x", "a cat"), cropped, picture("", "100% & $5 {x}", "damaged png picture"),
+          picture("", "", "chart")}));
+  std::ostringstream doc, console;
+  BeamerWriter writer(BeamerOutput{doc, console, false});
+  writer.WriteHeader({}, DeckPackages(deck));
+  writer.WritePresentation(deck, [](int slide, const model::Picture& p) {
+    return "talk-media/slide" + std::to_string(slide) + "-" + std::to_string(p.index) + "." +
+           p.extension;
+  });
+  writer.WriteTrailer();
+  const std::string document = doc.str();
+  EXPECT_NE(document.find("\\newsavebox{\\fspicture}\n"), std::string::npos);
+  EXPECT_NE(document.find("\\begin{center}\n\\includegraphics[width=0.500\\linewidth,"
+                          "height=0.800\\textheight,keepaspectratio]{talk-media/slide3-1.png}\n"
+                          "\\end{center}\n"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find("\\sbox{\\fspicture}{\\includegraphics{talk-media/slide3-1.png}}%\n"
+                          "\\includegraphics[width=0.500\\linewidth,height=0.800\\textheight,"
+                          "keepaspectratio,trim={0.250\\wd\\fspicture} {0.500\\ht\\fspicture} "
+                          "{0.000\\wd\\fspicture} {0.000\\ht\\fspicture},clip]"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find("\\fbox{\\parbox{0.500\\linewidth}{\\centering 100\\% \\& \\$5 "
+                          "\\{x\\}}}"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find("{\\centering chart}"), std::string::npos);
+  EXPECT_EQ(writer.ReplacementReport(),
+            std::vector<std::string>{"slide 3: 2 pictures not shown"});
+
+  // Without names (a document on standard output) every picture is a
+  // placeholder, and none is counted as not converted.
+  const Written plain = Write(deck);
+  EXPECT_EQ(plain.document.find("includegraphics"), std::string::npos);
+  EXPECT_NE(plain.document.find("{\\centering a cat}"), std::string::npos);
+  EXPECT_NE(plain.document.find("{\\centering picture}"), std::string::npos);
+  EXPECT_EQ(plain.report, std::vector<std::string>{"slide 3: 2 pictures not shown"});
+
+  for (const char* name : {"a b.png", "x%.png", "a\\b.png", "{x}.png", "~/x.png", ""}) {
+    EXPECT_FALSE(PlainPictureName(name)) << name;
+  }
+  EXPECT_TRUE(PlainPictureName("talk_2-media/slide10-2.pdf"));
+}
+
 }  // namespace
 }  // namespace foilsmith

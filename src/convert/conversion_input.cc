@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "io/media_folder.h"
 #include "latex/slide_writer.h"
 #include "latex/text.h"
 #include "latex/writer.h"
@@ -87,7 +88,13 @@ Converted ConversionInput::Convert(std::ostream& Outfile, std::ostream& Console,
     deck_settings.aspect_ratio = AspectRatioOf(deck_->slide_width, deck_->slide_height);
   }
   writer.WriteHeader(deck_settings, DeckPackages(*deck_));
-  writer.WritePresentation(*deck_);
+  std::function<std::string(int, const model::Picture&)> names;
+  if (!picture_folder_.empty()) {
+    names = [this](int slide, const model::Picture& picture) {
+      return picture_folder_ + "/" + MediaFileName(slide, picture.index, picture.extension);
+    };
+  }
+  writer.WritePresentation(*deck_, names);
   writer.WriteTrailer();
   notes_ = writer.ReplacementReport();
   notes_.insert(notes_.end(), writer.FitReport().begin(), writer.FitReport().end());

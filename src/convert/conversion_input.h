@@ -41,6 +41,14 @@ class ConversionInput {
   Converted Convert(std::ostream& Outfile, std::ostream& Console, bool live_console,
                     const DocumentSettings& settings);
 
+  // The deck read, or null for an outline or before ReadDeck.
+  const model::Presentation* deck() const { return deck_ ? &*deck_ : nullptr; }
+
+  // Where the deck's pictures are written, relative to the document
+  // ("talkB-media"); empty (the default) when they are not written, and
+  // each stands as a placeholder.
+  void SetPictureFolder(std::string folder) { picture_folder_ = std::move(folder); }
+
   // Whether reading the input failed.
   bool read_failed() const;
 
@@ -56,6 +64,7 @@ class ConversionInput {
   bool is_deck_ = false;
   std::optional<model::Presentation> deck_;
   std::vector<std::string> notes_;
+  std::string picture_folder_;
 };
 
 }  // namespace foilsmith

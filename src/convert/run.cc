@@ -8,8 +8,10 @@
 #include "io/error_status.h"
 #include "io/fd_writer.h"
 #include "io/input_file.h"
+#include "io/media_folder.h"
 #include "io/output_file.h"
 #include "io/same_file.h"
+#include "latex/slide_writer.h"
 #include "latex/text.h"
 #include "readers/rtf/scanner.h"
 
@@ -101,6 +103,56 @@ Status FinishOutput(const FileJob& job, Output& output) {
   return output.file.Commit() ? Status::Ok() : output.file.status();
 }
 
+// How many of the deck's pictures were converted: those are written.
+size_t ShownPictures(const model::Presentation& deck) {
+  size_t shown = 0;
+  for (const model::Slide& slide : deck.slides) {
+    model::ForEachPicture(slide, [&shown](const model::Picture& p) { shown += p.shown(); });
+  }
+  return shown;
+}
+
+// The pictures of a deck written to a file go into the folder beside it,
+// which is prepared here (and an old one replaced only on commit). A deck
+// written to a stream, or to a name LaTeX cannot take as a file name,
+// has its pictures as placeholders, and `note` says so.
+Status PreparePictures(const FileJob& job, ConversionInput& input, MediaFolder& media,
+                       std::string& note) {
+  const model::Presentation* deck = input.deck();
+  if (deck == nullptr) return Status::Ok();
+  const size_t shown = ShownPictures(*deck);
+  const std::string count =
+      std::to_string(shown) + (shown == 1 ? " picture" : " pictures");
+  if (job.output_stream != nullptr) {
+    if (shown > 0) note = count + " not written with the document on standard output: shown as placeholders";
+    return Status::Ok();
+  }
+  const std::string name = MediaFolderName(job.output);
+  const size_t cut = name.find_last_of("/\\");
+  const std::string folder = cut == std::string::npos ? name : name.substr(cut + 1);
+  if (shown > 0 && !PlainPictureName(folder)) {
+    note = count + " not written: the folder " + folder +
+           " has characters LaTeX reads specially; shown as placeholders";
+    return Status::Ok();
+  }
+  if (shown == 0) return Status::Ok();
+  if (!media.Open(name)) return media.status();
+  input.SetPictureFolder(folder);
+  return Status::Ok();
+}
+
+// Every converted picture into the folder, as slideN-K.ext.
+Status FillPictures(const model::Presentation& deck, MediaFolder& media) {
+  for (const model::Slide& slide : deck.slides) {
+    bool ok = true;
+    model::ForEachPicture(slide, [&](const model::Picture& p) {
+      if (ok && p.shown()) ok = media.Add(MediaFileName(slide.number, p.index, p.extension), p.bytes);
+    });
+    if (!ok) return media.status();
+  }
+  return Status::Ok();
+}
+
 }  // namespace
 
 Converted Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Console,
@@ -150,6 +202,13 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
     if (!result.status.ok()) return result;
   }
 
+  MediaFolder media;
+  std::string picture_note;
+  if (input.is_deck()) {
+    result.status = PreparePictures(job, input, media, picture_note);
+    if (!result.status.ok()) return result;
+  }
+
   Output output;
   OpenOutput(job, output);
   result.status = WriteDocument(input, *output.stream, console, live_console, settings,
@@ -161,8 +220,22 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
     result.status = result.status.WithFile(job.input);
     return result;
   }
-  result.status = FinishOutput(job, output);
-  if (result.status.ok()) result.notes = input.Notes();
+  if (media.name().empty() || output.is_input) {
+    result.status = FinishOutput(job, output);
+  } else {
+    result.status = FillPictures(*input.deck(), media);
+    if (!result.status.ok()) {
+      output.file.Discard();
+      return result;
+    }
+    result.status = CommitDocumentAndMedia(output.file, media)
+                        ? Status::Ok()
+                        : (output.file.status().ok() ? media.status() : output.file.status());
+  }
+  if (result.status.ok()) {
+    if (!picture_note.empty()) result.notes.push_back(picture_note);
+    for (std::string& note : input.Notes()) result.notes.push_back(std::move(note));
+  }
   return result;
 }
 

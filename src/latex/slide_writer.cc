@@ -1,6 +1,7 @@
 #include "latex/slide_writer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -35,6 +36,11 @@ constexpr int kLargestStart = 32767;
 constexpr double kColumnsWidth = 0.95;
 // A column is never narrower than this share of the text width.
 constexpr double kNarrowestColumn = 0.05;
+
+// A picture is never narrower than this share of its line, and never
+// higher than this share of the text's height (the title stays above it).
+constexpr double kNarrowestPicture = 0.1;
+constexpr double kHighestPicture = 0.8;
 
 // A table's columns, in ten-thousandths of the line: the text of all of
 // them, and the room beside the text (two \tabcolsep a column) that
@@ -353,7 +359,27 @@ size_t DeckParagraphLatexBytes(const model::Paragraph& paragraph) {
   return latex.size();
 }
 
+bool PlainPictureName(std::string_view name) {
+  if (name.empty()) return false;
+  for (const char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '-' || c == '_' || c == '/';
+    if (!plain) return false;
+  }
+  return true;
+}
+
 std::string DeckPackages(const model::Presentation& deck) {
+  // A cropped picture is measured in a box of its own first.
+  std::string packages;
+  for (const model::Slide& slide : deck.slides) {
+    model::ForEachPicture(slide, [&packages](const model::Picture& p) {
+      if (packages.empty() && p.shown() &&
+          p.crop_left + p.crop_top + p.crop_right + p.crop_bottom > 0) {
+        packages = "\\newsavebox{\\fspicture}\n";
+      }
+    });
+  }
   for (const model::Slide& slide : deck.slides) {
     for (const model::Band& band : slide.bands) {
       for (const model::Column& column : band.columns) {
@@ -361,19 +387,26 @@ std::string DeckPackages(const model::Presentation& deck) {
           if (block.kind != model::Block::Kind::kTable) continue;
           for (const auto& row : block.table.rows) {
             for (const model::Cell& cell : row) {
-              if (!cell.covered && cell.row_span > 1) return "\\usepackage{multirow}\n";
+              if (!cell.covered && cell.row_span > 1) {
+                return "\\usepackage{multirow}\n" + packages;
+              }
             }
           }
         }
       }
     }
   }
-  return "";
+  return packages;
 }
 
 SlideWriter::SlideWriter(ConversionState& st, const BeamerOutput& out,
-                         const model::Presentation& deck, int aspect_ratio)
-    : st_(st), out_(out), named_sections_(deck.named_sections), aspect_ratio_(aspect_ratio) {
+                         const model::Presentation& deck, int aspect_ratio,
+                         PictureNames names)
+    : st_(st),
+      out_(out),
+      named_sections_(deck.named_sections),
+      aspect_ratio_(aspect_ratio),
+      names_(std::move(names)) {
   st_.numbered_sections = !named_sections_;
   for (const model::Slide& slide : deck.slides) written_.insert(slide.number);
   const auto collect = [this](const model::Paragraph& p) {
@@ -395,6 +428,8 @@ void SlideWriter::MakeText(const model::Paragraph& paragraph, bool links) {
 
 size_t SlideWriter::Write(const model::Slide& slide) {
   replaced_ = 0;
+  not_shown_ = 0;
+  slide_ = slide.number;
   if (named_sections_ && slide.section.has_value()) {
     // The frame before closes first, as newframe would close it, so that
     // the section stands between the frames.
@@ -438,9 +473,11 @@ size_t SlideWriter::Write(const model::Slide& slide) {
   }
   for (const model::Band& band : slide.bands) {
     if (band.columns.size() == 1) {
+      in_columns_ = false;
       WriteBlocks(band.columns[0]);
       continue;
     }
+    in_columns_ = true;
     if (band.columns.empty()) continue;
     double total = 0;
     for (const model::Column& column : band.columns) {
@@ -469,6 +506,8 @@ void SlideWriter::WriteBlocks(const model::Column& column) {
   for (const model::Block& block : column.blocks) {
     if (block.kind == model::Block::Kind::kTable) {
       WriteTable(block.table);
+    } else if (block.kind == model::Block::Kind::kPicture) {
+      WritePicture(block.picture, in_columns_);
     } else {
       WriteText(block.paragraphs, /*overlays=*/true);
     }
@@ -486,6 +525,64 @@ void SlideWriter::WriteText(const std::vector<model::Paragraph>& paragraphs, boo
     text.swap(text_);
   }
   lists.CloseTo(0);
+}
+
+// A picture centred on its line: as wide as its share of the slide (a
+// picture in a column as wide as the column) and no higher than its share
+// of the slide's height, its aspect kept, cropped where the deck crops it.
+// One that was not converted, or is not written, is a framed box holding
+// its alternate text, else what it is.
+void SlideWriter::WritePicture(const model::Picture& picture, bool in_columns) {
+  const auto share = [](double s, double fallback, double most) {
+    if (!std::isfinite(s) || s <= 0) return fallback;
+    return std::clamp(s, kNarrowestPicture, most);
+  };
+  const double width = in_columns ? 1.0 : share(picture.width_share, 1.0, 1.0);
+  std::string name;
+  if (picture.shown() && names_) name = names_(slide_, picture);
+  if (!name.empty() && !PlainPictureName(name)) {
+    assert(false && "a picture's name with characters LaTeX reads specially");
+    name.clear();
+  }
+  frame_ += "\\begin{center}\n";
+  if (name.empty()) {
+    if (!picture.shown()) ++not_shown_;
+    std::string text;
+    if (!picture.alt.empty()) {
+      replaced_ += AppendPlainText(text, picture.alt);
+    } else {
+      AppendPlainText(text, picture.shown() ? std::string_view("picture")
+                                            : std::string_view(picture.failure));
+    }
+    frame_ += "\\fbox{\\parbox{";
+    AppendFraction(frame_, std::min(width, 0.9));
+    frame_ += "\\linewidth}{\\centering ";
+    frame_ += text;
+    frame_ += "}}\n\\end{center}\n";
+    return;
+  }
+  const double crop[4] = {picture.crop_left, picture.crop_bottom, picture.crop_right,
+                          picture.crop_top};
+  bool cropped = false;
+  for (double c : crop) cropped = cropped || (std::isfinite(c) && c > 0);
+  if (cropped) {
+    frame_ += "\\sbox{\\fspicture}{\\includegraphics{" + name + "}}%\n";
+  }
+  frame_ += "\\includegraphics[width=";
+  AppendFraction(frame_, width);
+  frame_ += "\\linewidth,height=";
+  AppendFraction(frame_, share(picture.height_share, kHighestPicture, kHighestPicture));
+  frame_ += "\\textheight,keepaspectratio";
+  if (cropped) {
+    frame_ += ",trim={";
+    for (int i = 0; i < 4; ++i) {
+      if (i > 0) frame_ += "} {";
+      AppendFraction(frame_, std::isfinite(crop[i]) ? crop[i] : 0.0);
+      frame_ += i % 2 == 0 ? "\\wd\\fspicture" : "\\ht\\fspicture";
+    }
+    frame_ += "},clip";
+  }
+  frame_ += "]{" + name + "}\n\\end{center}\n";
 }
 
 void SlideWriter::WriteTable(const model::Table& table) {

@@ -15,6 +15,7 @@
 #define FOILSMITH_LATEX_SLIDE_WRITER_H_
 
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,17 +49,31 @@ std::string DeckPackages(const model::Presentation& deck);
 // which keep their meaning as "\#", "\&" and "\%XX".
 bool AppendUrl(std::string& out, std::string_view url);
 
+// The name of a picture's file as \includegraphics is to be given it
+// (relative to the document's folder: "talkB-media/slide3-1.png"), for the
+// picture of slide number `slide` with its index and extension; empty when
+// the picture is not written, and then it stands as a placeholder. A name
+// holds only letters, digits, ".", "-", "_" and "/"; any other is not used.
+using PictureNames = std::function<std::string(int slide, const model::Picture& picture)>;
+
+// Whether `name` holds only the characters a picture's name may have.
+bool PlainPictureName(std::string_view name);
+
 class SlideWriter {
  public:
   // `deck` says which slides are written (the targets of links to
   // slides) and whether sections are named.
-  // `aspect_ratio`: the slides' shape, as Beamer names it.
+  // `aspect_ratio`: the slides' shape, as Beamer names it. Pictures are
+  // named by `names`; without it every picture is a placeholder.
   SlideWriter(ConversionState& st, const BeamerOutput& out, const model::Presentation& deck,
-              int aspect_ratio = 43);
+              int aspect_ratio = 43, PictureNames names = {});
 
   // Writes the slide as a frame; returns how many characters of its
   // text (title, content, notes, section name) were written as "?".
   size_t Write(const model::Slide& slide);
+  // How many pictures of the slide written last could not be converted
+  // and stand as placeholders.
+  size_t pictures_not_shown() const { return not_shown_; }
 
   // The numbers of the slides written below the readable size (fit.h).
   const std::vector<int>& below_floor() const { return below_floor_; }
@@ -69,6 +84,7 @@ class SlideWriter {
   void WriteBlocks(const model::Column& column);
   void WriteText(const std::vector<model::Paragraph>& paragraphs, bool overlays);
   void WriteTable(const model::Table& table);
+  void WritePicture(const model::Picture& picture, bool in_columns);
   void WriteNotes(const std::vector<model::Paragraph>& notes);
 
   ConversionState& st_;
@@ -81,6 +97,10 @@ class SlideWriter {
   size_t replaced_ = 0;
   const int aspect_ratio_;
   std::vector<int> below_floor_;
+  PictureNames names_;
+  int slide_ = 0;          // the number of the slide being written
+  bool in_columns_ = false;
+  size_t not_shown_ = 0;
 };
 
 }  // namespace foilsmith

@@ -425,13 +425,16 @@ void BeamerWriter::WritePending() {
   }
 }
 
-void BeamerWriter::WritePresentation(const model::Presentation& presentation) {
+void BeamerWriter::WritePresentation(
+    const model::Presentation& presentation,
+    const std::function<std::string(int, const model::Picture&)>& names) {
   // A deck is bounded as it is read, its LaTeX included: no paragraph of
   // it comes near the limit.
-  SlideWriter slides(st_, out_, presentation, aspect_ratio_);
+  SlideWriter slides(st_, out_, presentation, aspect_ratio_, names);
   for (const model::Slide& slide : presentation.slides) {
     const size_t replaced = slides.Write(slide);
-    if (replaced > 0) replaced_.push_back({slide.number, replaced});
+    const size_t pictures = slides.pictures_not_shown();
+    if (replaced > 0 || pictures > 0) replaced_.push_back({slide.number, replaced, pictures});
   }
   for (const int number : slides.below_floor()) {
     fit_report_.push_back("slide " + std::to_string(number) + ": " + kBelowFloorReport);
@@ -446,9 +449,15 @@ void BeamerWriter::WriteTrailer() {
 std::vector<std::string> BeamerWriter::ReplacementReport() const {
   std::vector<std::string> lines;
   for (const Replaced& r : replaced_) {
-    lines.push_back("slide " + std::to_string(r.slide) + ": " + std::to_string(r.characters) +
-                    (r.characters == 1 ? " character" : " characters") +
-                    " not in the character table, written as \"?\"");
+    if (r.characters > 0) {
+      lines.push_back("slide " + std::to_string(r.slide) + ": " + std::to_string(r.characters) +
+                      (r.characters == 1 ? " character" : " characters") +
+                      " not in the character table, written as \"?\"");
+    }
+    if (r.pictures > 0) {
+      lines.push_back("slide " + std::to_string(r.slide) + ": " + std::to_string(r.pictures) +
+                      (r.pictures == 1 ? " picture" : " pictures") + " not shown");
+    }
   }
   return lines;
 }

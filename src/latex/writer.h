@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -101,7 +102,10 @@ class BeamerWriter : public model::OutlineSink {
   // Every slide of `presentation` as a frame with everything it says, as
   // SlideWriter (slide_writer.h) writes it. A deck that needs packages
   // beyond the preamble's has them from DeckPackages in WriteHeader.
-  void WritePresentation(const model::Presentation& presentation);
+  // Its pictures' files are named by `names` (see PictureNames); without
+  // it they stand as placeholders.
+  void WritePresentation(const model::Presentation& presentation,
+                         const std::function<std::string(int, const model::Picture&)>& names = {});
   // The end of the document, as WriteTrailer. An outline's last frame is
   // written only here (or when a paragraph is refused).
   void WriteTrailer();
@@ -114,7 +118,8 @@ class BeamerWriter : public model::OutlineSink {
 
   // One line per slide of a presentation with characters outside the
   // table: "slide N: K characters not in the character table, written
-  // as \"?\"".
+  // as \"?\"", and one per slide with pictures that could not be
+  // converted: "slide N: K pictures not shown".
   std::vector<std::string> ReplacementReport() const;
 
  private:
@@ -126,6 +131,7 @@ class BeamerWriter : public model::OutlineSink {
   struct Replaced {
     int slide;
     size_t characters;
+    size_t pictures = 0;
   };
 
   ConversionState st_;

@@ -136,12 +136,41 @@ struct Table {
   bool header_row = false;  // the first row is marked as the table's header
 };
 
-// What one shape of a slide holds: paragraphs of text, or a table.
+// A picture of a slide, converted to a file format pdfTeX takes (or the
+// reason it could not be), with where it stands. It holds no file name:
+// the run names the file (after the slide's number and `index`) and the
+// writer is told the name.
+struct Picture {
+  // The file's bytes and extension ("png", "jpg", "pdf"); empty when the
+  // picture could not be converted, and then `failure` says why in a few
+  // words ("damaged png", "chart", "embedded object").
+  std::string bytes;
+  std::string extension;
+  std::string failure;
+  // Its size for the aspect ratio, in pixels or points; 0 where unknown.
+  double width = 0;
+  double height = 0;
+  // What is cut off each edge, as fractions of the picture's size.
+  double crop_left = 0, crop_top = 0, crop_right = 0, crop_bottom = 0;
+  std::string alt;  // its alternate text, UTF-8; may be empty
+  // Its width and height as shares of the slide's (0 where unknown).
+  double width_share = 0;
+  double height_share = 0;
+  // Its number among the converted pictures of its slide, in reading
+  // order, from 1; 0 for one not converted.
+  int index = 0;
+
+  bool shown() const { return !bytes.empty(); }
+};
+
+// What one shape of a slide holds: paragraphs of text, a table, or a
+// picture.
 struct Block {
-  enum class Kind : unsigned char { kText, kTable };
+  enum class Kind : unsigned char { kText, kTable, kPicture };
   Kind kind = Kind::kText;
   std::vector<Paragraph> paragraphs;  // kText
   Table table;                        // kTable
+  Picture picture;                    // kPicture
 };
 
 // Shapes that stand one above the other, in reading order, taking
@@ -193,6 +222,18 @@ void ForEachParagraph(const Slide& slide, F&& f) {
             for (const Paragraph& p : cell.paragraphs) f(p);
           }
         }
+      }
+    }
+  }
+}
+
+// Calls `f` with every picture block of the slide in reading order.
+template <typename F>
+void ForEachPicture(const Slide& slide, F&& f) {
+  for (const Band& band : slide.bands) {
+    for (const Column& column : band.columns) {
+      for (const Block& block : column.blocks) {
+        if (block.kind == Block::Kind::kPicture) f(block.picture);
       }
     }
   }

@@ -50,6 +50,10 @@ class Archive {
 
   const DeckLimits& limits() const { return limits_; }
 
+  // Whether the parts read so far have passed the limit of the bytes
+  // inflated from the whole archive.
+  bool PastTotal() const { return inflated_ > limits_.inflated_bytes; }
+
  private:
   DeckLimits limits_;
   zip* zip_ = nullptr;

@@ -8,6 +8,7 @@
 // OpenDocument presentations have no named sections.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 
 #include "readers/deck/formats.h"
 #include "readers/deck/odp_objects.h"
+#include "readers/deck/picture_part.h"
 #include "readers/deck/odp_styles.h"
 #include "readers/deck/slide_builder.h"
 #include "readers/deck/text.h"
@@ -35,6 +37,12 @@ constexpr std::string_view kXlinkNs = "http://www.w3.org/1999/xlink";
 constexpr std::string_view kPresentationNs =
     "urn:oasis:names:tc:opendocument:xmlns:presentation:1.0";
 constexpr std::string_view kFoNs = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
+constexpr std::string_view kSvgNs = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
+
+// The page the pictures are sized by, in micrometres, where styles.xml
+// does not give it: Impress's default 16:9 page.
+constexpr int64_t kPageWidth = 280000;
+constexpr int64_t kPageHeight = 157500;
 
 // A table wider than this has its further columns' widths guessed: a
 // repeat count costs nothing in the file.
@@ -58,12 +66,21 @@ bool IsShape(std::string_view local) {
 class ContentHandler : public XmlHandler {
  public:
   ContentHandler(model::Presentation& deck, Budget& budget, Archive* archive)
-      : builder_(deck, budget, stop), budget_(budget), archive_(archive) {}
+      : builder_(deck, budget, stop), budget_(budget), archive_(archive) {
+    // The deck's own page, where styles.xml gave it before.
+    if (deck.slide_width > 0 && deck.slide_height > 0) {
+      builder_.SetSlideSize(deck.slide_width, deck.slide_height);
+    } else {
+      builder_.SetSlideSize(kPageWidth, kPageHeight);
+    }
+    if (archive_ != nullptr) pictures_.emplace(*archive_);
+  }
 
   bool presentation = false;  // office:presentation seen
   int pages = 0;              // pages seen, hidden ones too
 
   void StartElement(const XmlName& name, const XmlAttributes& atts) override {
+    ++depth_;
     if (skip_ > 0 || IsSkipped(name)) {
       ++skip_;
       return;
@@ -79,7 +96,13 @@ class ContentHandler : public XmlHandler {
     } else if (name.ns == kPresentationNs && name.local == "notes") {
       builder_.BeginNotes();
       in_notes_ = true;
+    } else if (name.ns == kSvgNs && (name.local == "title" || name.local == "desc") &&
+               frame_.depth > 0 && depth_ == frame_.depth + 1) {
+      alt_depth_ = 1;
+      alt_text_.clear();
     } else if (name.ns == kTableNs) {
+      // A table's frame may name a preview of it: the table is written.
+      if (name.local == "table" && frame_.depth > 0) frame_.table = true;
       StartTableElement(name, atts);
     } else if (name.ns == kTextNs) {
       StartTextElement(name, atts);
@@ -87,8 +110,15 @@ class ContentHandler : public XmlHandler {
   }
 
   void EndElement(const XmlName& name) override {
+    end_depth_ = depth_--;
     if (skip_ > 0) {
       --skip_;
+      return;
+    }
+    if (alt_depth_ > 0 && name.ns == kSvgNs) {
+      alt_depth_ = 0;
+      // The description is the alternate text; the title stands in for it.
+      if (name.local == "desc" || frame_.alt.empty()) frame_.alt = alt_text_;
       return;
     }
     if (name.ns == kStyleNs && name.local == "style") {
@@ -108,6 +138,10 @@ class ContentHandler : public XmlHandler {
   }
 
   void CharacterData(std::string_view text) override {
+    if (alt_depth_ > 0 && skip_ == 0) {
+      if (alt_text_.size() + text.size() <= kMostAltBytes) alt_text_.append(text);
+      return;
+    }
     if (skip_ > 0 || !paragraph_open_) return;
     // White space runs collapse to one blank; a blank at the start of the
     // paragraph goes.
@@ -264,10 +298,20 @@ class ContentHandler : public XmlHandler {
       }
     }
     if (shape) {
+      if (name.local == "frame" && paragraph_depth_ == 0 && frame_.depth == 0) {
+        frame_ = Frame();
+        frame_.depth = depth_;
+        frame_.box = OdpBoxOf(atts);
+      }
       StartShape(name, atts);
     } else if ((name.local == "object" || name.local == "object-ole") && !shapes_.empty() &&
                shapes_.back().begun && paragraph_depth_ == 0) {
+      if (frame_.depth > 0) frame_.object = name.local == "object-ole" ? "embedded object" : "chart";
       ReadChart(atts.Get(kXlinkNs, "href"));
+    } else if (name.local == "image" && frame_.depth > 0 && !frame_.image) {
+      // The frame's first image: its picture, or an object's replacement.
+      frame_.image = true;
+      frame_.href = std::string(atts.Get(kXlinkNs, "href"));
     }
   }
 
@@ -311,8 +355,34 @@ class ContentHandler : public XmlHandler {
       return;
     }
     if (!in_page_ || !IsShape(name.local) || shapes_.empty()) return;
+    if (name.local == "frame" && frame_.depth == end_depth_) EndFrame();
     if (shapes_.back().begun) builder_.EndShape();
     shapes_.pop_back();
+  }
+
+  // A frame's picture, or the placeholder of an object without one. The
+  // picture is read only from inside the archive, by a name that stays
+  // in it; on a hidden page it is not read.
+  void EndFrame() {
+    Frame frame = std::move(frame_);
+    frame_ = Frame();
+    if (in_notes_ || builder_.hidden() || frame.table || (!frame.image && frame.object.empty())) {
+      return;
+    }
+    model::Picture picture;
+    picture.alt = std::move(frame.alt);
+    std::string part;
+    if (frame.image && pictures_ && OdpObjectFolder(frame.href, part) && !part.empty()) {
+      if (!pictures_->Get(part, picture, stop)) return;
+      // An object whose replacement cannot be shown is named by its kind.
+      if (!picture.shown() && !frame.object.empty()) picture.failure = frame.object;
+    } else if (frame.image) {
+      picture.failure = frame.href.empty() ? "picture of unknown format" : "linked picture";
+    } else {
+      picture.failure = frame.object;
+    }
+    if (!budget_.Text(picture.alt.size() + 1, stop)) return;
+    builder_.Picture(frame.box, std::move(picture));
   }
 
   // The title of the chart that a frame's draw:object names, as the
@@ -549,8 +619,26 @@ class ContentHandler : public XmlHandler {
     }
   }
 
+  // The draw:frame being read, outside any text, for its picture.
+  struct Frame {
+    int depth = 0;  // the frame's depth; 0: none open
+    Box box;
+    bool image = false;
+    bool table = false;
+    std::string href;
+    std::string object;  // "chart" or "embedded object" when it holds one
+    std::string alt;
+  };
+  static constexpr size_t kMostAltBytes = 4096;
+
   SlideBuilder builder_;
   Budget& budget_;
+  std::optional<PictureParts> pictures_;
+  Frame frame_;
+  int depth_ = 0;      // of the element open
+  int end_depth_ = 0;  // of the element ending
+  int alt_depth_ = 0;
+  std::string alt_text_;
   Archive* archive_;  // where embedded objects are; none for content.xml alone
   std::unordered_map<std::string, OdpStyle> styles_;
   std::unordered_map<std::string, OdpListStyle> list_styles_;

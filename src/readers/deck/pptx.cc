@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "readers/deck/formats.h"
+#include "readers/deck/picture_part.h"
 #include "readers/deck/pptx_parts.h"
 #include "readers/deck/pptx_text.h"
 #include "readers/deck/slide_builder.h"
@@ -84,6 +85,18 @@ struct Deferred {
   Box box;
 };
 
+// A picture of the slide (a p:pic, a shape's picture fill, an embedded
+// object's preview), or a chart or object without one, read once the
+// slide's part is. `part` is empty when there is nothing to read, and
+// `failure` then says what stands there.
+struct PictureRef {
+  std::string part;
+  std::string failure;
+  std::string alt;
+  Box box;
+  double crop[4] = {0, 0, 0, 0};  // left, top, right, bottom
+};
+
 // A place on the slide from the page's own coordinates, through the
 // groups around it.
 struct Transform {
@@ -114,6 +127,7 @@ class SlideHandler : public XmlHandler {
 
   bool hidden = false;
   std::vector<Deferred> deferred;
+  std::vector<PictureRef> pictures;
 
   void StartElement(const XmlName& name, const XmlAttributes& atts) override {
     ++depth_;
@@ -162,6 +176,15 @@ class SlideHandler : public XmlHandler {
     int depth = 0;  // 0: none open
     bool frame = false;
     bool placeholder = false;
+    bool picture = false;  // a p:pic
+    bool object = false;   // a graphic frame holding an embedded object
+    bool chart = false;    // a graphic frame holding a chart
+    bool named = false;    // its cNvPr was read
+    std::string object_name;
+    std::string blip;      // the relationship of its picture, if any
+    bool linked = false;   // its picture is linked, not embedded
+    std::string alt;
+    double crop[4] = {0, 0, 0, 0};
     std::string type;
     std::string idx;
     Box box;  // as the part gives it, before the groups
@@ -186,15 +209,32 @@ class SlideHandler : public XmlHandler {
       groups_.push_back(group);
     } else if (local == "grpSpPr" && !groups_.empty() && groups_.back().depth == depth_ - 1) {
       properties_depth_ = depth_;
-    } else if ((local == "sp" || local == "cxnSp" || local == "graphicFrame") &&
+    } else if ((local == "sp" || local == "cxnSp" || local == "graphicFrame" || local == "pic") &&
                shape_.depth == 0) {
       shape_ = Shape();
       shape_.depth = depth_;
       shape_.frame = local == "graphicFrame";
+      shape_.picture = local == "pic";
     } else if (shape_.depth == 0) {
       if (local == "cNvPr" && IsTrue(atts.Get({}, "hidden"))) skip_until_ = depth_ - 2;
     } else if (local == "cNvPr") {
       if (IsTrue(atts.Get({}, "hidden"))) skip_until_ = depth_ - 2;
+      if (!shape_.named) {
+        // The alternate text, else the picture's title.
+        shape_.named = true;
+        shape_.alt = std::string(atts.Get({}, "descr"));
+        if (shape_.alt.empty()) shape_.alt = std::string(atts.Get({}, "title"));
+      }
+    } else if (local == "oleObj" && shape_.frame) {
+      shape_.object = true;
+      // What the object is, as its program named it ("Chart"), kept short.
+      std::string_view name = atts.Get({}, "name");
+      if (name.size() > kMostObjectName) {
+        size_t cut = kMostObjectName;  // not inside a character
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name = name.substr(0, cut);
+      }
+      shape_.object_name = std::string(name);
     } else if (local == "ph") {
       shape_.placeholder = true;
       shape_.type = std::string(atts.Get({}, "type"));
@@ -216,6 +256,7 @@ class SlideHandler : public XmlHandler {
       in_text_ = false;
       builder_.EndShape();
     } else if (depth == shape_.depth) {
+      EndPicture();
       shape_ = Shape();
     } else if (local == "grpSpPr" && !groups_.empty() && groups_.back().depth == depth - 1) {
       Resolve(groups_.back());
@@ -235,6 +276,22 @@ class SlideHandler : public XmlHandler {
     if (xfrm_depth_ > 0 && depth_ == xfrm_depth_ + 1) {
       Place(local, atts);
       return;
+    }
+    if (shape_.depth > 0 && !in_text_ && !in_table_) {
+      if (local == "blip" && shape_.blip.empty() && !shape_.linked) {
+        shape_.blip = std::string(pptx::RelationshipAttribute(atts, "embed"));
+        shape_.linked = shape_.blip.empty() && !pptx::RelationshipAttribute(atts, "link").empty();
+        return;
+      }
+      if (local == "srcRect" && !shape_.blip.empty()) {
+        // Thousandths of a percent of the picture's size.
+        const char* edges[] = {"l", "t", "r", "b"};
+        for (int i = 0; i < 4; ++i) {
+          shape_.crop[i] = static_cast<double>(ParseInt(atts.Get({}, edges[i]), 0, 100000, 0)) /
+                           100000.0;
+        }
+        return;
+      }
     }
     if (shape_.frame) {
       if (StartTable(local, atts)) return;
@@ -307,7 +364,41 @@ class SlideHandler : public XmlHandler {
     widths_.clear();
   }
 
+  // The open shape's picture, or what stands for it, for the reader.
+  void EndPicture() {
+    PictureRef ref;
+    if (!shape_.blip.empty()) {
+      const auto r = context_.relationships == nullptr
+                         ? nullptr
+                         : [&]() -> const pptx::Relationship* {
+                             const auto it = context_.relationships->find(shape_.blip);
+                             return it == context_.relationships->end() ? nullptr : &it->second;
+                           }();
+      if (r == nullptr) {
+        ref.failure = "missing picture";
+      } else if (r->external) {
+        ref.failure = "linked picture";
+      } else {
+        ref.part = r->target;
+      }
+    } else if (shape_.linked) {
+      ref.failure = "linked picture";
+    } else if (shape_.object) {
+      ref.failure = "embedded object";
+      if (!shape_.object_name.empty()) ref.failure += " (" + shape_.object_name + ")";
+    } else if (shape_.chart) {
+      ref.failure = "chart";
+    } else {
+      return;
+    }
+    ref.alt = std::move(shape_.alt);
+    ref.box = Place();
+    std::copy(std::begin(shape_.crop), std::end(shape_.crop), std::begin(ref.crop));
+    pictures.push_back(std::move(ref));
+  }
+
   void Defer(bool chart, std::string_view id) {
+    if (chart) shape_.chart = true;
     if (id.empty() || context_.relationships == nullptr) return;
     const auto r = context_.relationships->find(std::string(id));
     if (r == context_.relationships->end() || r->second.external) return;
@@ -372,6 +463,7 @@ class SlideHandler : public XmlHandler {
   }
 
   static constexpr uint64_t kMostGridColumns = 1000;
+  static constexpr size_t kMostObjectName = 64;
 
   SlideBuilder& builder_;
   const DeckError& built_;
@@ -534,7 +626,9 @@ bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Bud
 
   DeckError built;
   SlideBuilder builder(deck, budget, built);
+  builder.SetSlideSize(presentation.slide_width, presentation.slide_height);
   Layouts layouts(archive, budget);
+  PictureParts pictures(archive);
   auto failed = [&built, &error] {
     if (built.headline.empty()) return false;
     error = built;
@@ -571,6 +665,22 @@ bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Bud
       }
       builder.EndShape();
       if (failed()) return false;
+    }
+    if (!slide.hidden) {
+      for (PictureRef& ref : slide.pictures) {
+        model::Picture picture;
+        picture.alt = std::move(ref.alt);
+        picture.failure = std::move(ref.failure);
+        if (!ref.part.empty() && !pictures.Get(ref.part, picture, error)) return false;
+        if (picture.shown()) {
+          picture.crop_left = ref.crop[0];
+          picture.crop_top = ref.crop[1];
+          picture.crop_right = ref.crop[2];
+          picture.crop_bottom = ref.crop[3];
+        }
+        if (!budget.Text(picture.alt.size() + 1, error)) return false;
+        builder.Picture(ref.box, std::move(picture));
+      }
     }
     for (const auto& [id, r] : slide_relationships) {
       if (r.type != "notesSlide" || r.external || !archive.Has(r.target)) continue;

@@ -43,6 +43,17 @@ void SlideBuilder::EndSlide() {
   title_.ToParagraph(slide_.title);
   if (!budget_.Frame(slide_.title, error_)) return;
   Arrange();
+  // The converted pictures numbered in reading order.
+  int shown = 0;
+  for (model::Band& band : slide_.bands) {
+    for (model::Column& column : band.columns) {
+      for (model::Block& block : column.blocks) {
+        if (block.kind == model::Block::Kind::kPicture && block.picture.shown()) {
+          block.picture.index = ++shown;
+        }
+      }
+    }
+  }
   if (!hidden_ || keep_hidden_) {
     if (!hidden_ && section_) {
       slide_.section = std::move(section_);
@@ -152,6 +163,22 @@ void SlideBuilder::EndTable() {
   placed.block.table = std::move(table_);
   blocks_.push_back(std::move(placed));
   table_ = model::Table();
+}
+
+void SlideBuilder::Picture(const Box& box, model::Picture picture) {
+  if (in_notes_) return;
+  if (box.known && slide_width_ > 0 && slide_height_ > 0) {
+    picture.width_share = std::clamp(
+        static_cast<double>(box.width) / static_cast<double>(slide_width_), 0.0, 1.0);
+    picture.height_share = std::clamp(
+        static_cast<double>(box.height) / static_cast<double>(slide_height_), 0.0, 1.0);
+  }
+  PlacedBlock placed;
+  placed.box = box;
+  placed.order = blocks_.size();
+  placed.block.kind = model::Block::Kind::kPicture;
+  placed.block.picture = std::move(picture);
+  blocks_.push_back(std::move(placed));
 }
 
 void SlideBuilder::BeginParagraph(int level) {

@@ -95,6 +95,18 @@ class SlideBuilder {
   void EndRow();
   void EndTable();
 
+  // A picture standing at `box`, a block of its own; on a notes page it
+  // is left out. Its shares of the slide's size are set from the box, and
+  // its index once the slide's blocks are in reading order.
+  void Picture(const Box& box, model::Picture picture);
+  // The slide's size in the unit of the boxes; pictures are sized by it.
+  void SetSlideSize(int64_t width, int64_t height) {
+    slide_width_ = width;
+    slide_height_ = height;
+  }
+  // Whether the slide being read is hidden: its pictures need not be read.
+  bool hidden() const { return hidden_; }
+
   // A paragraph of the innermost shape (or cell) at outline level `level`
   // (1 is the top), which SetLevel and SetMark may change until it ends.
   // Without SetMark a body placeholder's paragraph is a bullet and any
@@ -130,6 +142,8 @@ class SlideBuilder {
   Budget& budget_;
   DeckError& error_;
   bool keep_hidden_;
+  int64_t slide_width_ = 0;
+  int64_t slide_height_ = 0;
   model::Slide slide_;
   bool hidden_ = false;
   bool in_notes_ = false;
