@@ -440,15 +440,17 @@ TEST(SlideWriterTest, PicturesAndPlaceholders) {
            p.extension;
   });
   writer.WriteTrailer();
+  // Two pictures of no known height (each up to 0.8 of the text's
+  // height) do not fit one slide: both are made smaller until they do.
   const std::string document = doc.str();
   EXPECT_NE(document.find("\\newsavebox{\\fspicture}\n"), std::string::npos);
-  EXPECT_NE(document.find("\\begin{center}\n\\includegraphics[width=0.500\\linewidth,"
-                          "height=0.800\\textheight,keepaspectratio]{talk-media/slide3-1.png}\n"
-                          "\\end{center}\n"),
+  EXPECT_NE(document.find("{\\centering\n\\includegraphics[width=0.500\\linewidth,"
+                          "height=0.262\\textheight,keepaspectratio]{talk-media/slide3-1.png}"
+                          "\\par}\n"),
             std::string::npos)
       << document;
   EXPECT_NE(document.find("\\sbox{\\fspicture}{\\includegraphics{talk-media/slide3-1.png}}%\n"
-                          "\\includegraphics[width=0.500\\linewidth,height=0.800\\textheight,"
+                          "\\includegraphics[width=0.500\\linewidth,height=0.262\\textheight,"
                           "keepaspectratio,trim={0.250\\wd\\fspicture} {0.500\\ht\\fspicture} "
                           "{0.000\\wd\\fspicture} {0.000\\ht\\fspicture},clip]"),
             std::string::npos)

@@ -51,6 +51,9 @@ constexpr double kFoot = 8;
 // each of its rows.
 constexpr double kTableRow = 0.4;
 constexpr int kLongTitle = 2;
+// The space around a picture's line (its depth, the line's skip), in
+// points.
+constexpr double kAroundPicture = 4;
 
 // Lines that `chars` characters and `breaks` breaks take on a line
 // `width` points wide at font size `em`.
@@ -104,6 +107,9 @@ Fit FitFrame(const FrameText& frame, int aspect_ratio) {
             row_lines = std::max(row_lines, Lines(cell.chars, cell.breaks, width, size.em));
           }
           lines += row_lines + (row.table ? kTableRow : 0);
+          // A picture stands centred on a line of its own: its height,
+          // and a little space around, which no text size makes smaller.
+          if (row.picture > 0) lines += (kAroundPicture + row.picture * page_height) / size.baseline;
         }
         tallest = std::max(tallest, lines);
       }
@@ -136,7 +142,7 @@ size_t FitChars(const model::Paragraph& paragraph, int& breaks) {
   return chars;
 }
 
-FrameText FrameTextOf(const model::Slide& slide) {
+FrameText FrameTextOf(const model::Slide& slide, double picture_scale) {
   FrameText frame;
   frame.title_chars = FitChars(slide.title, frame.title_breaks);
   for (const model::Band& band : slide.bands) {
@@ -174,6 +180,25 @@ FrameText FrameTextOf(const model::Slide& slide) {
             }
             fit_column.rows.push_back(std::move(fit_row));
           }
+          continue;
+        }
+        if (block.kind == model::Block::Kind::kPicture && !block.picture.shown()) {
+          // A placeholder: its text in a box at least a third of the line.
+          const std::string& text =
+              block.picture.alt.empty() ? block.picture.failure : block.picture.alt;
+          FitCell cell;
+          cell.share = kNarrowestPlaceholder;
+          cell.chars = text.size() + 2;
+          fit_column.rows.push_back(FitRow{{cell}, true});
+          continue;
+        }
+        if (block.kind == model::Block::Kind::kPicture) {
+          const double share = block.picture.height_share;
+          FitRow row;
+          row.picture = picture_scale * (std::isfinite(share) && share > 0
+                                             ? std::min(share, kHighestPicture)
+                                             : kHighestPicture);
+          fit_column.rows.push_back(std::move(row));
           continue;
         }
         for (const model::Paragraph& p : block.paragraphs) {

@@ -35,6 +35,9 @@ struct FitCell {
 struct FitRow {
   std::vector<FitCell> cells;
   bool table = false;  // a table's row: rules and padding around it
+  // A picture's row: its height as a share of the page's, which no size
+  // of the text makes smaller (0 for a row of text).
+  double picture = 0;
 };
 struct FitColumn {
   double share = 1;  // of the text width
@@ -52,6 +55,11 @@ struct FrameText {
   // them when there are none).
   void AddParagraph(int depth, size_t chars, int breaks);
 };
+
+// The most of the text's height a picture takes, as the writer sets it.
+constexpr double kHighestPicture = 0.8;
+// The narrowest a placeholder of a picture is set, as a share of the line.
+constexpr double kNarrowestPlaceholder = 0.33;
 
 // Beamer's text sizes, largest first; kFootnote is the readable floor.
 enum class FitSize { kNormal, kSmall, kFootnote, kScript, kTiny };
@@ -79,7 +87,8 @@ FitSize FitNotes(const std::vector<model::Paragraph>& notes, int aspect_ratio);
 std::string_view SizeLine(FitSize size);
 
 // The text of a slide as the estimate counts it.
-FrameText FrameTextOf(const model::Slide& slide);
+// Its pictures' heights are scaled by `picture_scale`.
+FrameText FrameTextOf(const model::Slide& slide, double picture_scale = 1.0);
 
 // The characters and line breaks of a paragraph's text.
 size_t FitChars(const model::Paragraph& paragraph, int& breaks);

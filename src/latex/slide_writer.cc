@@ -40,7 +40,6 @@ constexpr double kNarrowestColumn = 0.05;
 // A picture is never narrower than this share of its line, and never
 // higher than this share of the text's height (the title stays above it).
 constexpr double kNarrowestPicture = 0.1;
-constexpr double kHighestPicture = 0.8;
 
 // A table's columns, in ten-thousandths of the line: the text of all of
 // them, and the room beside the text (two \tabcolsep a column) that
@@ -451,7 +450,23 @@ size_t SlideWriter::Write(const model::Slide& slide) {
   }
   // The title's links are not written: its text is the console's too.
   MakeText(slide.title, /*links=*/false);
-  const Fit fit = FitFrame(FrameTextOf(slide), aspect_ratio_);
+  // Pictures are made smaller before the text is set below the floor:
+  // text stays readable, and TeX's shrink, which scales the whole frame,
+  // is left only what the estimate missed.
+  bool pictures = false;
+  for (const model::Band& band : slide.bands) {
+    for (const model::Column& column : band.columns) {
+      for (const model::Block& block : column.blocks) {
+        pictures = pictures || block.kind == model::Block::Kind::kPicture;
+      }
+    }
+  }
+  picture_scale_ = 1.0;
+  Fit fit = FitFrame(FrameTextOf(slide), aspect_ratio_);
+  while (pictures && (fit.below_floor || fit.overflows) && picture_scale_ > 0.2) {
+    picture_scale_ *= 0.8;
+    fit = FitFrame(FrameTextOf(slide, picture_scale_), aspect_ratio_);
+  }
   if (fit.below_floor) below_floor_.push_back(slide.number);
   newframe(st_, out_, text_, fit);
   frame_.clear();
@@ -544,7 +559,9 @@ void SlideWriter::WritePicture(const model::Picture& picture, bool in_columns) {
     assert(false && "a picture's name with characters LaTeX reads specially");
     name.clear();
   }
-  frame_ += "\\begin{center}\n";
+  // Centred in a paragraph of its own, without the space a center
+  // environment keeps around it: a slide of many small pictures fits.
+  frame_ += "{\\centering\n";
   if (name.empty()) {
     if (!picture.shown()) ++not_shown_;
     std::string text;
@@ -555,10 +572,10 @@ void SlideWriter::WritePicture(const model::Picture& picture, bool in_columns) {
                                             : std::string_view(picture.failure));
     }
     frame_ += "\\fbox{\\parbox{";
-    AppendFraction(frame_, std::min(width, 0.9));
+    AppendFraction(frame_, std::clamp(width, kNarrowestPlaceholder, 0.9));
     frame_ += "\\linewidth}{\\centering ";
     frame_ += text;
-    frame_ += "}}\n\\end{center}\n";
+    frame_ += "}}\\par}\n";
     return;
   }
   const double crop[4] = {picture.crop_left, picture.crop_bottom, picture.crop_right,
@@ -571,7 +588,8 @@ void SlideWriter::WritePicture(const model::Picture& picture, bool in_columns) {
   frame_ += "\\includegraphics[width=";
   AppendFraction(frame_, width);
   frame_ += "\\linewidth,height=";
-  AppendFraction(frame_, share(picture.height_share, kHighestPicture, kHighestPicture));
+  AppendFraction(frame_,
+                 picture_scale_ * share(picture.height_share, kHighestPicture, kHighestPicture));
   frame_ += "\\textheight,keepaspectratio";
   if (cropped) {
     frame_ += ",trim={";
@@ -582,7 +600,7 @@ void SlideWriter::WritePicture(const model::Picture& picture, bool in_columns) {
     }
     frame_ += "},clip";
   }
-  frame_ += "]{" + name + "}\n\\end{center}\n";
+  frame_ += "]{" + name + "}\\par}\n";
 }
 
 void SlideWriter::WriteTable(const model::Table& table) {

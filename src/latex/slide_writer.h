@@ -98,6 +98,7 @@ class SlideWriter {
   const int aspect_ratio_;
   std::vector<int> below_floor_;
   PictureNames names_;
+  double picture_scale_ = 1.0;  // the slide's pictures' heights, scaled to fit
   int slide_ = 0;          // the number of the slide being written
   bool in_columns_ = false;
   size_t not_shown_ = 0;
