@@ -415,5 +415,38 @@ TEST(DeckFixtureTest, PptxAndOdpFromOneSourceReadAlike) {
   EXPECT_EQ(pptx.slides[3].number, 5);     // after the hidden slide
 }
 
+// The cropped picture of the pictures deck is cropped alike in both
+// formats: a:srcRect gives its shares, fo:clip lengths on its natural
+// size.
+TEST(DeckFixtureTest, PicturesCroppedAlikeInBothFormats) {
+  const std::string dir = FOILSMITH_TEST_DIR "/decks/pictures/";
+  std::vector<std::vector<double>> crops[2];
+  int i = 0;
+  for (const char* name : {"pictures.pptx", "pictures.odp"}) {
+    Deck deck;
+    DeckError error;
+    ASSERT_TRUE(ReadDeck(ReadFile(dir + name), deck, error)) << name << ": " << error.reason;
+    for (const model::Slide& slide : deck.slides) {
+      for (const model::Band& band : slide.bands) {
+        for (const model::Column& column : band.columns) {
+          for (const model::Block& block : column.blocks) {
+            const model::Picture& p = block.picture;
+            if (block.kind != model::Block::Kind::kPicture) continue;
+            if (p.crop_left + p.crop_top + p.crop_right + p.crop_bottom == 0) continue;
+            crops[i].push_back({p.crop_left, p.crop_top, p.crop_right, p.crop_bottom});
+          }
+        }
+      }
+    }
+    ++i;
+  }
+  ASSERT_EQ(crops[0].size(), 1u);
+  ASSERT_EQ(crops[1].size(), 1u);
+  for (int edge = 0; edge < 4; ++edge) {
+    EXPECT_NEAR(crops[0][0][edge], crops[1][0][edge], 0.002) << edge;
+  }
+  EXPECT_NEAR(crops[0][0][0], 0.378, 0.001);  // 0.3 cm of a 30-pixel picture
+}
+
 }  // namespace
 }  // namespace foilsmith

@@ -257,6 +257,27 @@ TEST(OdpLengthsTest, LengthsTranslationsAndObjectNames) {
     EXPECT_FALSE(deck::ParseOdpTranslate(bad, x, y)) << bad;
   }
 
+  // A crop on a picture 4 cm wide and 2 cm high: top, right, bottom, left.
+  const struct {
+    const char* clip;
+    bool read;
+    double crop[4];
+  } clips[] = {
+      {"rect(0.2cm, 0.4cm, 0.1cm, 0.3cm)", true, {0.1, 0.1, 0.05, 0.075}},
+      {"rect(0cm 1cm 0cm auto)", true, {0, 0.25, 0, 0}},
+      {"rect(-1cm, 0cm, 0cm, 0cm)", true, {0, 0, 0, 0}},
+      {"rect(1.5cm, 0cm, 1cm, 0cm)", false, {}},  // nothing of its height left
+      {"rect(1cm, 1cm, 1cm)", false, {}},
+      {"auto", false, {}},
+      {"", false, {}},
+  };
+  for (const auto& c : clips) {
+    double crop[4] = {-1, -1, -1, -1};
+    ASSERT_EQ(deck::ParseOdpClip(c.clip, 40000, 20000, crop), c.read) << c.clip;
+    if (!c.read) continue;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(crop[i], c.crop[i], 1e-9) << c.clip << " " << i;
+  }
+
   const struct {
     std::string href;
     std::string folder;  // empty: refused

@@ -48,6 +48,9 @@ constexpr int64_t kPageHeight = 157500;
 // repeat count costs nothing in the file.
 constexpr int kMostColumns = 1000;
 
+// A crop is four lengths: more than this is no crop.
+constexpr size_t kMostClipBytes = 256;
+
 // The drawing elements that are shapes; others (a group, a shape's text
 // box or geometry, an image) belong to one or hold them.
 constexpr std::string_view kShapes[] = {
@@ -225,6 +228,8 @@ class ContentHandler : public XmlHandler {
       style_->hidden_page = atts.Get(kPresentationNs, "visibility") == "hidden";
     } else if (name.local == "graphic-properties") {
       style_->hidden_shape = atts.Get(kDrawNs, "visible") == "false";
+      const std::string_view clip = atts.Get(kFoNs, "clip");
+      if (clip.size() <= kMostClipBytes) style_->clip = std::string(clip);
     } else if (name.local == "table-column-properties") {
       int64_t width = 0;
       if (ParseOdpLength(atts.Get(kStyleNs, "column-width"), width) && width > 0) {
@@ -302,6 +307,9 @@ class ContentHandler : public XmlHandler {
         frame_ = Frame();
         frame_.depth = depth_;
         frame_.box = OdpBoxOf(atts);
+        if (const OdpStyle* style = FindStyle(atts.Get(kDrawNs, "style-name"))) {
+          frame_.clip = style->clip;
+        }
       }
       StartShape(name, atts);
     } else if ((name.local == "object" || name.local == "object-ole") && !shapes_.empty() &&
@@ -376,6 +384,19 @@ class ContentHandler : public XmlHandler {
       if (!pictures_->Get(part, picture, stop)) return;
       // An object whose replacement cannot be shown is named by its kind.
       if (!picture.shown() && !frame.object.empty()) picture.failure = frame.object;
+      // A cropped picture: fo:clip measures the crop on the picture at its
+      // natural size: a drawing's in points, a bitmap's pixels at the
+      // 96 to the inch that Impress takes for them.
+      if (picture.shown() && !frame.clip.empty()) {
+        const double unit = picture.extension == "pdf" ? 25400.0 / 72 : 25400.0 / 96;
+        double crop[4];
+        if (ParseOdpClip(frame.clip, picture.width * unit, picture.height * unit, crop)) {
+          picture.crop_top = crop[0];
+          picture.crop_right = crop[1];
+          picture.crop_bottom = crop[2];
+          picture.crop_left = crop[3];
+        }
+      }
     } else if (frame.image) {
       picture.failure = frame.href.empty() ? "picture of unknown format" : "linked picture";
     } else {
@@ -628,6 +649,7 @@ class ContentHandler : public XmlHandler {
     std::string href;
     std::string object;  // "chart" or "embedded object" when it holds one
     std::string alt;
+    std::string clip;  // its graphic style's fo:clip
   };
   static constexpr size_t kMostAltBytes = 4096;
 

@@ -97,6 +97,35 @@ bool ParseOdpLength(std::string_view text, int64_t& micrometres) {
   return true;
 }
 
+bool ParseOdpClip(std::string_view clip, double width, double height, double (&crop)[4]) {
+  if (!(width > 0) || !(height > 0)) return false;
+  SkipBlanks(clip);
+  if (clip.substr(0, 4) != "rect") return false;
+  clip.remove_prefix(4);
+  SkipBlanks(clip);
+  if (clip.empty() || clip[0] != '(') return false;
+  clip.remove_prefix(1);
+  int64_t lengths[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    SkipBlanks(clip, i > 0);
+    // "auto" is no crop on that edge.
+    if (clip.substr(0, 4) == "auto") {
+      clip.remove_prefix(4);
+      continue;
+    }
+    if (!TakeLength(clip, lengths[i])) return false;
+  }
+  SkipBlanks(clip);
+  if (clip.empty() || clip[0] != ')') return false;
+  const double sizes[4] = {height, width, height, width};  // top, right, bottom, left
+  for (int i = 0; i < 4; ++i) {
+    crop[i] = std::clamp(static_cast<double>(lengths[i]) / sizes[i], 0.0, 0.9);
+  }
+  // What is left of the picture on each axis stays something.
+  if (crop[0] + crop[2] > 0.9 || crop[1] + crop[3] > 0.9) return false;
+  return true;
+}
+
 bool ParseOdpTranslate(std::string_view transform, int64_t& x, int64_t& y) {
   const size_t at = transform.find("translate");
   if (at == std::string_view::npos) return false;

@@ -26,6 +26,7 @@ struct OdpStyle {
   bool hidden_shape = false;  // a graphic style: draw:visible="false"
   int64_t column_width = 0;   // a table column's width in micrometres; 0 unknown
   std::string list_style;     // the list style it holds for its lists, if any
+  std::string clip;           // a graphic style's fo:clip, as written
 
   void ApplyTo(RunFormat& format) const {
     if (bold >= 0) format.bold = bold == 1;
@@ -52,6 +53,11 @@ int ParseOdpWeight(std::string_view weight);
 // "super 58%", "sub 58%", "33% 58%", "-33% 58%", "0% 100%": 1 raised,
 // -1 lowered, 0 neither; 2 for none.
 int ParseOdpTextPosition(std::string_view position);
+
+// The crop of fo:clip ("rect(top, right, bottom, left)", lengths on the
+// picture as it is at its natural size) as shares of a picture
+// `width` by `height` micrometres; false when it is none or cannot be.
+bool ParseOdpClip(std::string_view clip, double width, double height, double (&crop)[4]);
 
 // A length ("2.5cm", "-10mm", "1in", "12pt", "1pc", "96px") in
 // micrometres. False for anything else, or beyond a kilometre.
