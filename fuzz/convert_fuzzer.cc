@@ -226,24 +226,50 @@ void CheckResult(const std::string& input, const Result& r) {
       continue;
     }
     if (line.empty() || line == "\\pause" || StartsWith(line, "\\frametitle{")) continue;
+    // The frame titles' size, set before a frame whose title is long and
+    // back before the next one that is not.
+    const auto is_title_size = [](std::string_view l) {
+      return l == "\\setbeamerfont{frametitle}{size=\\normalsize}" ||
+             l == "\\setbeamerfont{frametitle}{size=\\Large}";
+    };
+    const auto is_frame = [](std::string_view l) {
+      return l == "\\begin{frame}" || l == "\\begin{frame}[shrink]";
+    };
+    if (in_frame && i > 0 && body[i - 1] == "\\begin{frame}[shrink]") continue;  // its size
+    if (is_title_size(line)) {
+      Require(!in_frame, "a title size is set between frames");
+      Require(i + 1 < body.size() && is_frame(body[i + 1]), "a title size comes before a frame");
+      continue;
+    }
     if (StartsWith(line, "\\section{")) {
       ++sections;
       Require(line == "\\section{" + std::to_string(sections) + "}",
               "sections are numbered 1, 2, 3, ...");
-      Require(i + 1 < body.size() && body[i + 1] == "\\begin{frame}",
+      const size_t next = i + 1 < body.size() && is_title_size(body[i + 1]) ? i + 2 : i + 1;
+      Require(next < body.size() && is_frame(body[next]),
               "a section line comes right before a frame");
       continue;
     }
-    Require(line == "\\begin{frame}", "every line is one the writer makes");
+    Require(is_frame(line), "every line is one the writer makes");
     Require(frames < titles.size(), "no more frames than console lines");
-    Require(i + 2 < body.size() &&
-                body[i + 1] == "\\frametitle{" + std::string(titles[frames]) + "}" &&
-                body[i + 2] == "\\pause",
+    // A frame set smaller has shrink and its size on the next line.
+    size_t at = i + 1;
+    if (line != "\\begin{frame}") {
+      Require(at < body.size() && (body[at] == "\\small" || body[at] == "\\footnotesize" ||
+                                   body[at] == "\\scriptsize" || body[at] == "\\tiny"),
+              "a frame that shrinks is set at a smaller size");
+      ++at;
+    }
+    Require(at + 1 < body.size() &&
+                body[at] == "\\frametitle{" + std::string(titles[frames]) + "}" &&
+                body[at + 1] == "\\pause",
             "a frame has its console title and a pause");
     CheckSlideText(titles[frames], /*item=*/false);
     in_frame = true;
     ++frames;
-    Require(((frames - 1) % 10 == 0) == (i > 0 && StartsWith(body[i - 1], "\\section{")),
+    size_t before = i;
+    if (before > 0 && is_title_size(body[before - 1])) --before;
+    Require(((frames - 1) % 10 == 0) == (before > 0 && StartsWith(body[before - 1], "\\section{")),
             "a section begins before frames 1, 11, 21, ...");
   }
   Require(frames == titles.size(), "\\begin{frame} lines match the frame count");
