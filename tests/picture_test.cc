@@ -150,9 +150,11 @@ TEST(PictureTest, DrawingsBecomePdfOfTheirShape) {
     PictureFormat format;
   } kCases[] = {
       {"drawing.svg", PictureFormat::kSvg},
-      {"drawing.emf", PictureFormat::kEmf},
       {"drawing.wmf", PictureFormat::kWmf},
   };
+  // An EMF is not converted: its library reads past its buffer on crafted
+  // records. It stands as a placeholder.
+  EXPECT_EQ(ConvertPicture(Fixture("drawing.emf")).status, PictureStatus::kUnsupported);
   for (const auto& c : kCases) {
     const ConvertedPicture out = ConvertPicture(Fixture(c.file));
     ASSERT_EQ(out.status, PictureStatus::kOk) << c.file;
