@@ -73,6 +73,9 @@ std::string Describe(const model::Paragraph& p, bool with_mark = true) {
       case model::Run::Kind::kSlideNumber:
         out += "{N:" + run.text + "}";
         break;
+      case model::Run::Kind::kMath:
+        out += "{M:" + run.text + "}";
+        break;
     }
   }
   return out;

@@ -215,6 +215,11 @@ bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t
         if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
         out.append("\\insertframenumber{}");
         break;
+      case Kind::kMath:
+        // Until formulas are written as math: their linear text.
+        if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
+        if (!AppendUtf8TextUpTo(out, run.text, limit, replaced)) return false;
+        break;
     }
   }
   if (open > 0) out.append(open, '}');

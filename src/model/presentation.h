@@ -7,11 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model/math.h"
 #include "model/status.h"
 
 namespace foilsmith::model {
@@ -40,8 +42,10 @@ struct Format {
 // when it shows the slide: the slide's number is one (its text is what
 // the field showed when the deck was saved); other fields are kept as
 // the text they showed.
+// A math run holds a formula; its `text` may hold the formula's linear
+// text, for what counts characters.
 struct Run {
-  enum class Kind : unsigned char { kText, kLineBreak, kTab, kSlideNumber };
+  enum class Kind : unsigned char { kText, kLineBreak, kTab, kSlideNumber, kMath };
   Kind kind = Kind::kText;
   Format format;
   std::string text;  // UTF-8, for kText (and what a kSlideNumber showed)
@@ -50,6 +54,7 @@ struct Run {
   // The text is the link's; the target is data, never markup.
   std::string link;
   int link_slide = 0;  // 0: no slide
+  std::shared_ptr<const Formula> formula;  // kMath
 };
 
 // How a paragraph is marked: a bullet, a number, or nothing at all.
@@ -109,6 +114,7 @@ struct Paragraph {
       run.text.clear();
       run.link.clear();
       run.link_slide = 0;
+      run.formula.reset();
       spare_runs_.push_back(std::move(run));
     }
     runs.clear();

@@ -505,6 +505,9 @@ void Replay(SlideBuilder& builder, const model::Paragraph& p) {
       case model::Run::Kind::kSlideNumber:
         builder.SlideNumber(run.text, run.format);
         break;
+      case model::Run::Kind::kMath:
+        builder.Run(run.text, run.format);
+        break;
     }
   }
   builder.EndParagraph();
