@@ -1,31 +1,45 @@
 /* The floor for the end-to-end comparison: a plain C program that copies a
- * file line by line with getline and fwrite, flushing after every line, so
- * that it makes as many write calls as the converter does with its flush
- * after every frame and every bullet.
+ * file line by line with getline and fwrite, making as many write calls as
+ * the converter does. The converter writes each frame's LaTeX in one piece,
+ * so given a line start that begins a frame in the input (a title
+ * paragraph), the copier flushes before every such line, and at the end;
+ * without one it flushes after every line.
  *
- *   foilsmith_copier INPUT OUTPUT
+ *   foilsmith_copier INPUT OUTPUT [FRAME_LINE_START]
  */
 #define _POSIX_C_SOURCE 200809L
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: foilsmith_copier INPUT OUTPUT\n");
+  if (argc != 3 && argc != 4) {
+    fprintf(stderr, "usage: foilsmith_copier INPUT OUTPUT [FRAME_LINE_START]\n");
     return 2;
   }
+  const char* frame_start = argc == 4 ? argv[3] : NULL;
+  const size_t frame_start_length = frame_start == NULL ? 0 : strlen(frame_start);
   FILE* in = fopen(argv[1], "rb");
   FILE* out = fopen(argv[2], "wb");
   if (in == NULL || out == NULL) {
     fprintf(stderr, "cannot open %s\n", in == NULL ? argv[1] : argv[2]);
     return 1;
   }
+  /* The lines of one frame gather in a buffer of their own and go out in
+   * one write, as the converter's frame does. */
+  static char frame[1 << 20];
+  if (setvbuf(out, frame, _IOFBF, sizeof frame) != 0) return 1;
   char* line = NULL;
   size_t capacity = 0;
   ssize_t length;
   int failed = 0;
   while ((length = getline(&line, &capacity, in)) > 0) {
-    if (fwrite(line, 1, (size_t)length, out) != (size_t)length || fflush(out) != 0) failed = 1;
+    if (frame_start != NULL && (size_t)length >= frame_start_length &&
+        memcmp(line, frame_start, frame_start_length) == 0 && fflush(out) != 0) {
+      failed = 1;
+    }
+    if (fwrite(line, 1, (size_t)length, out) != (size_t)length) failed = 1;
+    if (frame_start == NULL && fflush(out) != 0) failed = 1;
   }
   failed |= ferror(in);
   free(line);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Converts one outline with the real program and copies it with the
-baseline (a C program: getline, fwrite, fflush per line), alternating, and
+baseline (a C program: getline and fwrite, with a write call per frame
+as the converter makes), alternating, and
 prints the median ratio conversion/baseline.
 
 Each round runs both programs once, in turn (the order swaps every round,
@@ -20,6 +21,10 @@ import tempfile
 import time
 
 GOAL_RATIO = 1.3
+# The start of a title paragraph's line in the typical outline: the copier
+# writes what comes before each such line in one call, as the converter
+# writes each frame.
+FRAME_LINE_START = "\\pard\\plain \\s1 "
 GOAL_RSS_MB = 8
 
 
@@ -57,7 +62,7 @@ def main():
         return timed([foilsmith], work, name + "\n", os.path.join(work, "console.txt"))
 
     def copy():
-        return timed([baseline, outline, copied], work, "", os.devnull)
+        return timed([baseline, outline, copied, FRAME_LINE_START], work, "", os.devnull)
 
     # Both programs run on one processor, the last this script may use (the
     # first tends to take the machine's interrupts), so that a round
