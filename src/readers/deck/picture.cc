@@ -108,7 +108,7 @@ ConvertedPicture CheckPdf(std::string_view bytes) {
   return out;
 }
 
-[[maybe_unused]] ConvertedPicture Unsupported(PictureFormat format) {
+ConvertedPicture Unsupported(PictureFormat format) {
   ConvertedPicture out;
   out.status = PictureStatus::kUnsupported;
   out.format = format;
@@ -166,29 +166,26 @@ ConvertedPicture ConvertPicture(std::string_view bytes, const PictureLimits& lim
     case PictureFormat::kJpeg:
     case PictureFormat::kGif:
     case PictureFormat::kBmp:
-    case PictureFormat::kTiff:
-#ifdef FOILSMITH_HAVE_PIXBUF
-      return ConvertRaster(bytes, format, limits);
-#else
-      return Unsupported(format);
-#endif
-    case PictureFormat::kSvg:
-#ifdef FOILSMITH_HAVE_RSVG
-      return ConvertSvg(bytes, limits);
-#else
-      return Unsupported(format);
-#endif
+    case PictureFormat::kTiff: {
+      const PictureConverters* converters = LoadPictureConverters();
+      if (converters == nullptr || converters->raster == nullptr) return Unsupported(format);
+      return converters->raster(bytes, format, limits);
+    }
+    case PictureFormat::kSvg: {
+      const PictureConverters* converters = LoadPictureConverters();
+      if (converters == nullptr || converters->svg == nullptr) return Unsupported(format);
+      return converters->svg(bytes, limits);
+    }
     case PictureFormat::kEmf:
       // The EMF library reads past its buffer on crafted EMF+ records
       // (found by fuzzing), so an EMF stands as a placeholder until its
       // records are checked before the library sees them.
       return Unsupported(format);
-    case PictureFormat::kWmf:
-#if defined(FOILSMITH_HAVE_RSVG) && defined(FOILSMITH_HAVE_LIBWMF)
-      return ConvertWmf(bytes, limits);
-#else
-      return Unsupported(format);
-#endif
+    case PictureFormat::kWmf: {
+      const PictureConverters* converters = LoadPictureConverters();
+      if (converters == nullptr || converters->wmf == nullptr) return Unsupported(format);
+      return converters->wmf(bytes, limits);
+    }
     case PictureFormat::kUnknown:
       break;
   }

@@ -1,5 +1,11 @@
-// The converters behind ConvertPicture, one per library, for picture.cc
-// only. Each takes bytes whose format is already known and the limits.
+// The converters behind ConvertPicture, one per library. Each takes bytes
+// whose format is already known and the limits.
+//
+// They live apart from the rest of the program, in a module of their own
+// (foilsmith-pictures.so) that is loaded the first time a picture needs
+// one: the libraries they use take more memory when loaded than the rest
+// of the program, so a run that converts no picture (every outline) does
+// not load them at all.
 #ifndef FOILSMITH_READERS_DECK_PICTURE_CONVERT_H_
 #define FOILSMITH_READERS_DECK_PICTURE_CONVERT_H_
 
@@ -30,6 +36,28 @@ ConvertedPicture ConvertSvg(std::string_view bytes, const PictureLimits& limits)
 ConvertedPicture ConvertEmf(std::string_view bytes, const PictureLimits& limits);
 ConvertedPicture ConvertWmf(std::string_view bytes, const PictureLimits& limits);
 
+// What the module gives: a converter for each kind of format, null where
+// the module was built without its library.
+struct PictureConverters {
+  int version;  // kPictureConvertersVersion of the module's build
+  ConvertedPicture (*raster)(std::string_view, PictureFormat, const PictureLimits&);
+  ConvertedPicture (*svg)(std::string_view, const PictureLimits&);
+  ConvertedPicture (*wmf)(std::string_view, const PictureLimits&);
+};
+
+// Changed whenever PictureConverters or the types it passes change, so that
+// a module of another build is not used.
+constexpr int kPictureConvertersVersion = 1;
+
+// The converters, loaded on the first call: linked into the program itself
+// (the tests and fuzzers are), or the module beside the program or in
+// ../lib/foilsmith/ from it. Null where there is none to be had; then every
+// format that needs a library is unsupported.
+const PictureConverters* LoadPictureConverters();
+
 }  // namespace foilsmith
+
+// The module's one entry point.
+extern "C" const foilsmith::PictureConverters* foilsmith_picture_converters();
 
 #endif  // FOILSMITH_READERS_DECK_PICTURE_CONVERT_H_
