@@ -142,5 +142,38 @@ TEST(FitTest, LongWordsBreak) {
   EXPECT_FALSE(BreakLongWords(huge, broken));
 }
 
+// The search for a long word looks at one byte in every few: a long word
+// is found wherever it starts among short ones, after any blank, and a
+// word of many bytes but few characters is not long.
+TEST(FitTest, LongWordsAreFoundAtEveryPlace) {
+  for (size_t before = 0; before < 60; ++before) {
+    for (const char blank : {' ', '\t', '\n'}) {
+      std::string lead;
+      for (size_t i = 0; i < before; ++i) lead += (i % 4 == 3) ? blank : 'a';
+      if (!lead.empty()) lead += blank;
+      for (const size_t length : {kLongWord, kLongWord + 1}) {
+        SCOPED_TRACE("after " + std::to_string(before) + " bytes, a word of " +
+                     std::to_string(length));
+        model::Paragraph p;
+        model::Run run;
+        run.text = lead + std::string(length, 'w') + " and more short words after it";
+        p.runs.push_back(run);
+        model::Paragraph broken;
+        EXPECT_EQ(BreakLongWords(p, broken), length > kLongWord);
+      }
+    }
+  }
+  std::string two_byte_letters;  // 24 letters in 48 bytes
+  for (size_t i = 0; i < kLongWord; ++i) two_byte_letters += "\xC3\xA9";
+  model::Paragraph p;
+  model::Run run;
+  run.text = "x " + two_byte_letters + " y";
+  p.runs.push_back(run);
+  model::Paragraph broken;
+  EXPECT_FALSE(BreakLongWords(p, broken));
+  p.runs[0].text = "x " + two_byte_letters + "z y";
+  EXPECT_TRUE(BreakLongWords(p, broken));
+}
+
 }  // namespace
 }  // namespace foilsmith

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace foilsmith {
 namespace {
@@ -55,6 +57,23 @@ constexpr int kLongTitle = 2;
 // points.
 constexpr double kAroundPicture = 4;
 
+// The characters of UTF-8 `text`: its bytes less those that go on a
+// character (10xxxxxx), counted eight at a time.
+size_t Utf8Characters(std::string_view text) {
+  size_t following = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    // The top bit of each following byte, moved to the byte's bottom...
+    const uint64_t marks = (word & ~(word << 1) & 0x8080808080808080u) >> 7;
+    // ...and the eight bytes summed into the top one.
+    following += static_cast<size_t>((marks * 0x0101010101010101u) >> 56);
+  }
+  for (; i < text.size(); ++i) following += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+  return text.size() - following;
+}
+
 // Lines that `chars` characters and `breaks` breaks take on a line
 // `width` points wide at font size `em`.
 double Lines(size_t chars, int breaks, double width, double em) {
@@ -74,23 +93,47 @@ void FrameText::AddParagraph(int depth, size_t chars, int breaks) {
   bands.back().columns.back().rows.push_back(std::move(row));
 }
 
+namespace {
+
+// The room a frame has for its text below its title, in points.
+struct Room {
+  double text_width;
+  double height;
+  bool small_title;
+};
+
+Room RoomUnderTitle(size_t title_chars, int title_breaks, int aspect_ratio) {
+  Paper paper = kPapers[0];
+  for (const Paper& p : kPapers) {
+    if (p.aspect == aspect_ratio) paper = p;
+  }
+  Room room;
+  room.text_width = paper.width * kPointsPerMm - kBesideText;
+  const double page_height = paper.height * kPointsPerMm;
+  const double large_title = Lines(title_chars, title_breaks, room.text_width, 14.4);
+  room.small_title = large_title > kLongTitle;
+  const double title =
+      room.small_title
+          ? kSmallTitleTop +
+                kSizes[0].baseline * Lines(title_chars, title_breaks, room.text_width, 11)
+          : kTitleTop + kTitleLine * large_title;
+  room.height = page_height - title - kFoot;
+  return room;
+}
+
+}  // namespace
+
 Fit FitFrame(const FrameText& frame, int aspect_ratio) {
   Paper paper = kPapers[0];
   for (const Paper& p : kPapers) {
     if (p.aspect == aspect_ratio) paper = p;
   }
-  const double text_width = paper.width * kPointsPerMm - kBesideText;
   const double page_height = paper.height * kPointsPerMm;
-  const double large_title =
-      Lines(frame.title_chars, frame.title_breaks, text_width, 14.4);
+  const Room under_title = RoomUnderTitle(frame.title_chars, frame.title_breaks, aspect_ratio);
+  const double text_width = under_title.text_width;
+  const double room = under_title.height;
   Fit fit;
-  fit.small_title = large_title > kLongTitle;
-  const double title =
-      fit.small_title
-          ? kSmallTitleTop + kSizes[0].baseline *
-                                 Lines(frame.title_chars, frame.title_breaks, text_width, 11)
-          : kTitleTop + kTitleLine * large_title;
-  const double room = page_height - title - kFoot;
+  fit.small_title = under_title.small_title;
   size_t chosen = 0;
   for (; chosen < std::size(kSizes); ++chosen) {
     const Size& size = kSizes[chosen];
@@ -127,6 +170,20 @@ Fit FitFrame(const FrameText& frame, int aspect_ratio) {
   return fit;
 }
 
+StreamFit::StreamFit(size_t title_chars, int title_breaks, int aspect_ratio) {
+  const Room room = RoomUnderTitle(title_chars, title_breaks, aspect_ratio);
+  text_width_ = room.text_width;
+  room_ = room.height;
+}
+
+bool StreamFit::Add(int depth, size_t chars, int breaks) {
+  // As FitFrame counts a column of paragraphs at the smallest size.
+  const Size& size = kSizes[std::size(kSizes) - 1];
+  const double width = std::max(size.em, text_width_ - kListIndent * depth);
+  lines_ += Lines(chars, breaks, width, size.em);
+  return lines_ * size.baseline > room_;
+}
+
 size_t FitChars(const model::Paragraph& paragraph, int& breaks) {
   size_t chars = 0;
   for (const model::Run& run : paragraph.runs) {
@@ -135,9 +192,7 @@ size_t FitChars(const model::Paragraph& paragraph, int& breaks) {
       continue;
     }
     ++chars;  // a tab
-    for (const char c : run.text) {
-      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
-    }
+    chars += Utf8Characters(run.text);
   }
   return chars;
 }
@@ -230,15 +285,30 @@ bool BreakAfter(char c) {
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// Whether `text` holds a word longer than kLongWord characters.
+// Whether `text` holds a word longer than kLongWord characters. Such a
+// word covers more than kLongWord bytes, so the search looks at one byte
+// in every kLongWord + 1: where that byte is a blank no long word spans
+// it, and only a word that holds it is measured.
 bool HasLongWord(std::string_view text) {
-  size_t length = 0;
-  for (const char c : text) {
-    if (Blank(c)) {
-      length = 0;
-    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++length > kLongWord) {
-      return true;
+  const size_t n = text.size();
+  size_t next = 0;  // where the word holding the byte looked at may begin
+  for (size_t i = kLongWord; i < n;) {
+    if (Blank(text[i])) {
+      next = i + 1;
+      i += kLongWord + 1;
+      continue;
     }
+    size_t start = i;
+    while (start > next && !Blank(text[start - 1])) --start;
+    size_t length = 0;
+    size_t end = start;
+    for (; end < n && !Blank(text[end]); ++end) {
+      if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && ++length > kLongWord) {
+        return true;
+      }
+    }
+    next = end;
+    i = end + kLongWord + 1;
   }
   return false;
 }

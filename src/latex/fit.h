@@ -76,6 +76,23 @@ struct Fit {
 // (43, 169, 1610, 149, 141, 54, 32).
 Fit FitFrame(const FrameText& frame, int aspect_ratio);
 
+// For a writer that streams a frame of one column, an outline's: whether
+// its paragraphs so far are more than the smallest size holds under its
+// title, as FitFrame would find, told as each paragraph comes.
+class StreamFit {
+ public:
+  StreamFit() = default;
+  StreamFit(size_t title_chars, int title_breaks, int aspect_ratio);
+  // Counts a paragraph at list depth `depth`; whether the frame now
+  // overflows.
+  bool Add(int depth, size_t chars, int breaks);
+
+ private:
+  double text_width_ = 0;
+  double room_ = 0;
+  double lines_ = 0;
+};
+
 // The size a slide's notes are set at on their notes page. The page
 // shows a picture of the slide above the notes, which leave about two
 // thirds of a frame's room; the notes take no more than they need, and

@@ -349,6 +349,7 @@ Status BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
   WritePending();
   pending_text_ = FrameText();
   pending_text_.title_chars = FitChars(title, pending_text_.title_breaks);
+  pending_fit_ = StreamFit(pending_text_.title_chars, pending_text_.title_breaks, aspect_ratio_);
   holding_ = true;
   newframe(st_, BeamerOutput{pending_, out_.Console, out_.live_console}, text_);
   return Status::Ok();
@@ -370,6 +371,7 @@ void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
     // The item begins a frame with an empty title.
     WritePending();
     pending_text_ = FrameText();
+    pending_fit_ = StreamFit(0, 0, aspect_ratio_);
     holding_ = true;
     newframe(st_, BeamerOutput{pending_, out_.Console, out_.live_console}, "");
   }
@@ -378,10 +380,11 @@ void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
   if (holding_) {
     int breaks = 0;
     const size_t chars = FitChars(paragraph, breaks);
-    pending_text_.AddParagraph(std::min(style - 1, 3), chars, breaks);
+    const int depth = std::min(style - 1, 3);
+    pending_text_.AddParagraph(depth, chars, breaks);
     // More than any size holds: the frame's opening is known, and the
     // rest of it streams.
-    if (FitFrame(pending_text_, aspect_ratio_).overflows) WritePending();
+    if (pending_fit_.Add(depth, chars, breaks)) WritePending();
   }
   item(st_, holding_ ? BeamerOutput{pending_, out_.Console, out_.live_console} : out_, style,
        text_);

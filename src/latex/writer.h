@@ -147,6 +147,7 @@ class BeamerWriter : public model::OutlineSink {
   void Estimate(const model::Paragraph& paragraph, int depth);
   std::ostringstream pending_;
   FrameText pending_text_;
+  StreamFit pending_fit_;  // whether the frame held passes the smallest size
   bool holding_ = false;
   Fit held_fit_;
 };
