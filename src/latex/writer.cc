@@ -394,8 +394,7 @@ void BeamerWriter::WritePending() {
   if (!holding_) return;
   holding_ = false;
   const Fit fit = FitFrame(pending_text_, aspect_ratio_);
-  std::string held = pending_.str();
-  pending_.str(std::string());
+  std::string& held = held_.text;
   if (fit.shrink || fit.small_title) {
     // The frame's opening follows the previous frame's end and section.
     constexpr std::string_view kOpening = "\\begin{frame}\n";
@@ -421,8 +420,9 @@ void BeamerWriter::WritePending() {
       held.replace(at, kOpening.size(), opening);
     }
   }
-  out_.Outfile << held;
+  out_.Outfile.write(held.data(), static_cast<std::streamsize>(held.size()));
   out_.Outfile.flush();
+  held.clear();
   if (fit.below_floor) {
     fit_report_.push_back("slide " + std::to_string(st_.frames) + ": " + kBelowFloorReport);
   }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,12 +145,27 @@ class BeamerWriter : public model::OutlineSink {
   // An outline's frame is held until its end shows how much it holds,
   // or until it holds more than fits at any size; then it streams.
   void WritePending();
-  void Estimate(const model::Paragraph& paragraph, int depth);
-  std::ostringstream pending_;
+  // The frame held: a stream into a string that keeps its room from one
+  // frame to the next.
+  class HeldFrame : public std::streambuf {
+   public:
+    std::string text;
+
+   protected:
+    int_type overflow(int_type c) override {
+      if (!traits_type::eq_int_type(c, traits_type::eof())) text.push_back(static_cast<char>(c));
+      return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+      if (n > 0) text.append(s, static_cast<size_t>(n));
+      return n;
+    }
+  };
+  HeldFrame held_;
+  std::ostream pending_{&held_};
   FrameText pending_text_;
   StreamFit pending_fit_;  // whether the frame held passes the smallest size
   bool holding_ = false;
-  Fit held_fit_;
 };
 
 }  // namespace foilsmith
