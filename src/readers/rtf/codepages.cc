@@ -18,6 +18,20 @@ constexpr size_t IndexOfCodePage(long code_page) {
   return 0;
 }
 
+// The rows of the code pages, a table rather than statements, which would
+// make the compiler's work grow with every row.
+struct CodePageByte {
+  long code_page;
+  unsigned char byte;
+  char32_t code;
+};
+
+constexpr CodePageByte kCodePageBytes[] = {
+#define CODE_PAGE_BYTE(code_page, byte, code) {code_page, byte, code},
+#include "readers/rtf/codepages.def"
+#undef CODE_PAGE_BYTE
+};
+
 // Every set's characters, indexed by byte (the classic reading's are
 // those of Western and Greek).
 struct ByteTables {
@@ -31,9 +45,9 @@ ByteTables MakeByteTables() {
     t.sets[set][0x09] = 0x09;
     for (char32_t c = 0x20; c < 0x7F; ++c) t.sets[set][c] = c;
   }
-#define CODE_PAGE_BYTE(code_page, byte, code) t.sets[IndexOfCodePage(code_page)][byte] = code;
-#include "readers/rtf/codepages.def"
-#undef CODE_PAGE_BYTE
+  for (const CodePageByte& row : kCodePageBytes) {
+    t.sets[IndexOfCodePage(row.code_page)][row.byte] = row.code;
+  }
   std::array<char32_t, 256>& symbol = t.sets[static_cast<size_t>(CharacterSet::kSymbol)];
 #define SYMBOL_FONT(byte, code) symbol[byte] = code;
 #include "readers/rtf/symbol_font.def"
