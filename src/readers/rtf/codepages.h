@@ -75,6 +75,9 @@ class DoubleBytePairs {
   const char16_t* cells_ = nullptr;
 };
 
+// Whether `set` is one of the double-byte code pages (the last four).
+inline bool IsDoubleByte(CharacterSet set) { return set >= CharacterSet::kJapanese; }
+
 // The pairs of `set`, or null for a set of single bytes.
 const DoubleBytePairs* DoubleBytePairsOf(CharacterSet set);
 

@@ -44,7 +44,7 @@ ControlWord ReadControlWord(std::string_view text, size_t i) {
 
 CharacterSet FontTable::SetOf(long font) const {
   const auto it = sets.find(font);
-  return it == sets.end() || it->second == CharacterSet::kUndeclared ? document_set : it->second;
+  return it == sets.end() ? document_set : it->second;
 }
 
 CharacterSet FontTable::DefaultSet() const {
@@ -100,14 +100,14 @@ void FontTableReader::Read(std::string_view header) {
       has_font_ = true;
       font_ = word.value;
     } else if (in_table_ && word.name == "fcharset" && word.has_value && has_font_) {
-      table_.sets[font_] = CharacterSetFor(word.value);
+      // A character set not known here is as good as none.
+      const CharacterSet set = CharacterSetFor(word.value);
+      if (set != CharacterSet::kUndeclared) table_.sets[font_] = set;
     }
   }
 }
 
-CharacterSet ClauseCharacterSet(std::string_view clause, const FontTable& fonts) {
-  // Without a single declaration every font reads alike.
-  if (fonts.sets.empty()) return fonts.document_set;
+CharacterSet FirstFontSet(std::string_view clause, const FontTable& fonts) {
   for (size_t i = clause.find('\\'); i != std::string_view::npos; i = clause.find('\\', i)) {
     if (i + 1 == clause.size()) break;
     if (!IsAsciiLetter(clause[i + 1])) {

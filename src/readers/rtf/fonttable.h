@@ -58,7 +58,13 @@ class FontTableReader {
 
 // The character set of a clause: that of its first "\fN" control word, or
 // the default font's.
-CharacterSet ClauseCharacterSet(std::string_view clause, const FontTable& fonts);
+CharacterSet FirstFontSet(std::string_view clause, const FontTable& fonts);
+
+// The same, at once for an outline without a single declaration, where
+// every font reads alike (most clauses of most outlines).
+inline CharacterSet ClauseCharacterSet(std::string_view clause, const FontTable& fonts) {
+  return fonts.sets.empty() ? fonts.document_set : FirstFontSet(clause, fonts);
+}
 
 }  // namespace foilsmith
 

@@ -77,7 +77,7 @@ class RtfTextReader {
  public:
   RtfTextReader(CharacterSet set, const model::Format& format, RunList& runs, bool stop_at_field)
       : set_(set),
-        pairs_(DoubleBytePairsOf(set)),
+        pairs_(IsDoubleByte(set) ? DoubleBytePairsOf(set) : nullptr),
         format_(format),
         runs_(runs),
         stop_at_field_(stop_at_field) {
@@ -145,6 +145,16 @@ class RtfTextReader {
     lead_ = 0;
     Character(kBroken);
   }
+  // After a lead byte (read or dropped), a plain byte at `i` is read at
+  // once, as its trail or on its own, so that a stretch of plain text
+  // never follows a lead byte still waiting.
+  void RawTrail(std::string_view text, size_t& i) {
+    if ((lead_ | skipped_lead_) == 0 || i == text.size()) return;
+    const unsigned char code = static_cast<unsigned char>(text[i]);
+    if (!kPlainBytes[code]) return;
+    if (!SkippedByte(code)) Byte(code);
+    ++i;
+  }
   void PlainRun(std::string_view run);
   // True when the character read now, not a byte, is part of a Unicode
   // escape's fallback, and is dropped.
@@ -209,12 +219,6 @@ bool RtfTextReader::Read(std::string_view text) {
   while (i < n) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
     if (kPlainBytes[b]) {
-      if ((lead_ | skipped_lead_) != 0) {
-        // The first byte may be the trail of a pair.
-        if (!SkippedByte(b)) Byte(b);
-        ++i;
-        continue;
-      }
       // Four bytes a step while all of them are plain.
       size_t end = i + 1;
       const auto plain = [&text](size_t k) { return kPlainBytes[static_cast<unsigned char>(text[k])]; };
@@ -229,6 +233,7 @@ bool RtfTextReader::Read(std::string_view text) {
     if (b >= 0x80) {  // a raw 8-bit byte reads as its escape would
       if (!SkippedByte(b)) Byte(b);
       ++i;
+      RawTrail(text, i);
       continue;
     }
     if (b == '\t') {
@@ -259,6 +264,7 @@ bool RtfTextReader::Read(std::string_view text) {
         const unsigned char code = static_cast<unsigned char>(high * 16 + low);
         if (!SkippedByte(code)) Byte(code);
         i += 4;
+        RawTrail(text, i);
       } else {
         EndLead();
         i += 2;  // a broken escape: the backslash and apostrophe go
