@@ -155,6 +155,14 @@ std::string MakeGreek(size_t bytes) {
 std::string MakeUnknownEscapes(size_t bytes) {
   return MakeHugeParagraph(bytes, "\\pard\\plain \\s2 {\\f1 ", "\\'fc", "\\par}\n");
 }
+// Pairs of a double-byte code page (a Japanese font's), both bytes escaped.
+std::string MakeJapanesePairs(size_t bytes) {
+  std::string out =
+      MakeHugeParagraph(bytes, "\\pard\\plain \\s2 {\\f4 ", "\\'82\\'a0", "\\par}\n");
+  constexpr std::string_view kSymbolFont = "Symbol;}";
+  out.insert(kHeader.find(kSymbolFont) + kSymbolFont.size(), "{\\f4\\fcharset128 MS Mincho;}");
+  return out;
+}
 std::string MakeEmptyClauses(size_t bytes) {
   return MakeHugeParagraph(bytes, "\\pard\\plain \\s2 ", "{}", "{\\f1 end\\par}\n");
 }
@@ -181,6 +189,7 @@ const Shape kShapes[] = {
     {"specials", MakeSpecials},
     {"greek_e1", MakeGreek},
     {"unknown_fc", MakeUnknownEscapes},
+    {"japanese_pairs", MakeJapanesePairs},
     {"empty_clauses", MakeEmptyClauses},
     {"unmarked_lines", MakeUnmarkedLines},
     {"lines_without_pard", MakeLinesWithoutPard},

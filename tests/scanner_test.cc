@@ -266,7 +266,7 @@ TEST(FontTableTest, ReadsEachDeclarationAndTheDefaultFont) {
   const std::map<long, CharacterSet> expected = {{0, CharacterSet::kWestern},
                                                  {1, CharacterSet::kGreek},
                                                  {2, CharacterSet::kSymbol},
-                                                 {4, CharacterSet::kUndeclared},
+                                                 {4, CharacterSet::kCentralEuropean},
                                                  {5, CharacterSet::kSymbol}};
   EXPECT_EQ(t.sets, expected);
   EXPECT_TRUE(t.has_default);
@@ -328,6 +328,59 @@ TEST(FontTableTest, ParagraphsReadInTheirFontsCharacterSets) {
                 "2:p \\textsterling{} 0.05, $\\iota$$\\iota$$\\iota$",
                 "2:$\\leq$ x",
             }));
+}
+
+// The text of a paragraph (its mark already "}") read with the fonts of
+// `header`: its runs' text, one after the other.
+std::string TextWithFonts(const std::string& header, std::string_view paragraph) {
+  FontTableReader reader;
+  reader.Read(header);
+  model::Paragraph read;
+  ReadParagraph(paragraph, reader.table(), read);
+  std::string text;
+  for (const model::Run& run : read.runs) text += run.text;
+  return text;
+}
+
+// "\ansicpgN" is the code page of every font that declares no character
+// set (or one not known here), and of text in no font; without it, and
+// for 1252, which outlines meaning the classic reading have always
+// declared, such text reads as it always has.
+TEST(FontTableTest, TheDocumentsCodePageReadsFontsWithoutCharacterSets) {
+  const std::string cyrillic =
+      "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman Times;}"
+      "{\\f1\\fswiss\\fcharset0 Arial;}{\\f2\\fcharset77 Mac;}{\\f3\\fcharset161 Greek;}"
+      "{\\f4\\fcharset1 Default;}}";
+  const struct {
+    std::string header, paragraph, text;
+  } cases[] = {
+      {cyrillic, "{\\f0 \\'cc\\'e8\\'f0}", "Мир"},    // no character set
+      {cyrillic, "{\\f1 \\'e9}", "é"},                  // its own: Western
+      {cyrillic, "{\\f2 \\'cc}", "М"},                  // one not known here
+      {cyrillic, "{\\f4 \\'cc}", "М"},                  // the system's default
+      {cyrillic, "{\\f3 \\'e1}", "α"},
+      {cyrillic, "{\\f9 \\'cc}", "М"},                  // a font not in the table
+      {cyrillic, "{\\fs24 \\'cc}", "М"},                // no font: the default one
+      {cyrillic, "{\\'cc\\'e8\\'f0}{\\f1\\'e9}", "Мирé"},
+      // Without declarations at all.
+      {"{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Times;}}", "{\\f0 \\'b3}", "ł"},
+      {"{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0 Mincho;}}", "{\\f0 \\'82\\'a0}", "あ"},
+      // A group ends a pair: its lead byte alone is U+FFFD.
+      {"{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0 Mincho;}}", "{\\f0 \\'82}{\\f0 \\'b1x}",
+       "\uFFFDｱx"},
+      {"{\\rtf1\\ansi\\ansicpg1253", "{\\b \\'e1\\'dc}", "αά"},
+      // The classic reading: no code page, 1252, or one not known here.
+      {"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times;}}", "{\\f0 \\'e1\\'e9}", "αι"},
+      {"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Times;}}", "{\\f0 \\'e1\\'e9}", "αι"},
+      {"{\\rtf1\\ansi\\ansicpg437\\deff0{\\fonttbl{\\f0 Times;}}", "{\\f0 \\'e1\\'e9}", "αι"},
+      {"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset0 Times;}{\\f1 Arial;}}",
+       "{\\f1 \\'e1\\'e9}", "αι"},
+      // A font's declaration is read only in the font table.
+      {"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\ansicpg1251 Times;}}", "{\\f0 \\'e1}", "α"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextWithFonts(c.header, c.paragraph), c.text) << c.header << " " << c.paragraph;
+  }
 }
 
 }  // namespace

@@ -389,10 +389,11 @@ TEST(RtfTextTest, EachDeclaredCharacterSet) {
   for (const auto& c : cases) EXPECT_EQ(InSet(c.in, c.set), c.out) << c.in;
 }
 
-// Raw bytes read as the escape of the same code would, in each set.
+// Raw bytes read as the escape of the same code would, in each set (in a
+// double-byte code page, a lead byte with the "y" after it).
 TEST(RtfTextTest, RawBytesReadAsTheirEscapes) {
-  for (CharacterSet set : {CharacterSet::kUndeclared, CharacterSet::kWestern, CharacterSet::kGreek,
-                           CharacterSet::kSymbol}) {
+  for (size_t index = 0; index < kCharacterSets; ++index) {
+    const auto set = static_cast<CharacterSet>(index);
     for (int code = 0x80; code < 0x100; ++code) {
       const char hex[] = "0123456789abcdef";
       const std::string escape = std::string("x\\'") + hex[code / 16] + hex[code % 16] + "y";

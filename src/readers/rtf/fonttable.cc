@@ -1,5 +1,7 @@
 #include "readers/rtf/fonttable.h"
 
+#include <utility>
+
 namespace foilsmith {
 namespace {
 
@@ -42,24 +44,26 @@ ControlWord ReadControlWord(std::string_view text, size_t i) {
 
 CharacterSet FontTable::SetOf(long font) const {
   const auto it = sets.find(font);
-  return it == sets.end() ? CharacterSet::kUndeclared : it->second;
+  return it == sets.end() ? document_set : it->second;
 }
 
 CharacterSet FontTable::DefaultSet() const {
-  return has_default ? SetOf(default_font) : CharacterSet::kUndeclared;
+  return has_default ? SetOf(default_font) : document_set;
 }
 
 CharacterSet CharacterSetFor(long fcharset) {
-  switch (fcharset) {
-    case 0:
-      return CharacterSet::kWestern;
-    case 2:
-      return CharacterSet::kSymbol;
-    case 161:
-      return CharacterSet::kGreek;
-    default:
-      return CharacterSet::kUndeclared;
+  using CS = CharacterSet;
+  constexpr std::pair<long, CharacterSet> kCharsets[] = {
+      {0, CS::kWestern},       {2, CS::kSymbol},      {161, CS::kGreek},
+      {238, CS::kCentralEuropean}, {204, CS::kCyrillic}, {162, CS::kTurkish},
+      {177, CS::kHebrew},      {178, CS::kArabic},    {186, CS::kBaltic},
+      {163, CS::kVietnamese},  {222, CS::kThai},      {128, CS::kJapanese},
+      {134, CS::kSimplifiedChinese}, {129, CS::kKorean}, {136, CS::kTraditionalChinese},
+  };
+  for (const auto& [number, set] : kCharsets) {
+    if (number == fcharset) return set;
   }
+  return CS::kUndeclared;
 }
 
 void FontTableReader::Read(std::string_view header) {
@@ -86,6 +90,9 @@ void FontTableReader::Read(std::string_view header) {
       in_table_ = true;
       table_depth_ = depth_;
       has_font_ = false;
+    } else if (word.name == "ansicpg" && word.has_value && !in_table_) {
+      table_.document_set =
+          word.value == 1252 ? CharacterSet::kUndeclared : CharacterSetOfCodePage(word.value);
     } else if (word.name == "deff" && word.has_value && !table_.has_default) {
       table_.has_default = true;
       table_.default_font = word.value;
@@ -93,14 +100,14 @@ void FontTableReader::Read(std::string_view header) {
       has_font_ = true;
       font_ = word.value;
     } else if (in_table_ && word.name == "fcharset" && word.has_value && has_font_) {
-      table_.sets[font_] = CharacterSetFor(word.value);
+      // A character set not known here is as good as none.
+      const CharacterSet set = CharacterSetFor(word.value);
+      if (set != CharacterSet::kUndeclared) table_.sets[font_] = set;
     }
   }
 }
 
-CharacterSet ClauseCharacterSet(std::string_view clause, const FontTable& fonts) {
-  // Without a single declaration every font reads alike.
-  if (fonts.sets.empty()) return CharacterSet::kUndeclared;
+CharacterSet FirstFontSet(std::string_view clause, const FontTable& fonts) {
   for (size_t i = clause.find('\\'); i != std::string_view::npos; i = clause.find('\\', i)) {
     if (i + 1 == clause.size()) break;
     if (!IsAsciiLetter(clause[i + 1])) {

@@ -76,7 +76,11 @@ char32_t UnicodeEscape(long n) {
 class RtfTextReader {
  public:
   RtfTextReader(CharacterSet set, const model::Format& format, RunList& runs, bool stop_at_field)
-      : set_(set), format_(format), runs_(runs), stop_at_field_(stop_at_field) {
+      : set_(set),
+        pairs_(IsDoubleByte(set) ? DoubleBytePairsOf(set) : nullptr),
+        format_(format),
+        runs_(runs),
+        stop_at_field_(stop_at_field) {
     NewRun();
   }
 
@@ -95,23 +99,96 @@ class RtfTextReader {
     if (c != 0) AppendUtf8(*text_, c);
   }
   // A character named by a byte (an escape or a raw byte) in the clause's
-  // character set; a code without a character gives nothing.
+  // character set; a code without a character gives nothing. In a
+  // double-byte code page a lead byte waits for the byte after it.
   void Byte(unsigned char code) {
+    if (pairs_ != nullptr) {
+      DoubleByte(code);
+      return;
+    }
+    SingleByte(code);
+  }
+  void SingleByte(unsigned char code) {
     if (utf8_ == nullptr) utf8_ = ByteUtf8Table(set_);  // most clauses need none
     // One to three bytes: pushed one by one, sooner than a copy is set up.
     const ByteUtf8& utf8 = utf8_[code];
     for (unsigned char k = 0; k < utf8.size; ++k) text_->push_back(utf8.bytes[k]);
   }
+  // Whether `code` after the lead byte `lead` is its trail byte: a byte
+  // of the upper half always (a pair the code page leaves unassigned is
+  // one broken character), an ASCII byte where it makes a character. An
+  // ASCII byte that does not is read on its own, and so never lost.
+  bool TakesTrail(unsigned char lead, unsigned char code) const {
+    return code >= 0x80 || pairs_->Decode(lead, code) != 0;
+  }
+  void DoubleByte(unsigned char code) {
+    if (lead_ != 0) {
+      const unsigned char lead = lead_;
+      lead_ = 0;
+      if (TakesTrail(lead, code)) {
+        const char32_t c = pairs_->Decode(lead, code);
+        Character(c != 0 ? c : kBroken);
+        return;
+      }
+      Character(kBroken);
+    }
+    if (pairs_->IsLead(code)) {
+      lead_ = code;
+      return;
+    }
+    SingleByte(code);
+  }
+  // Anything but a byte ends a pair: a lead byte still waiting for its
+  // trail is a broken character.
+  void EndLead() {
+    if (lead_ == 0) return;
+    lead_ = 0;
+    Character(kBroken);
+  }
+  // After a lead byte (read or dropped), a plain byte at `i` is read at
+  // once, as its trail or on its own, so that a stretch of plain text
+  // never follows a lead byte still waiting.
+  void RawTrail(std::string_view text, size_t& i) {
+    if ((lead_ | skipped_lead_) == 0 || i == text.size()) return;
+    const unsigned char code = static_cast<unsigned char>(text[i]);
+    if (!kPlainBytes[code]) return;
+    if (!SkippedByte(code)) Byte(code);
+    ++i;
+  }
   void PlainRun(std::string_view run);
-  // True when the character read now is part of a Unicode escape's
-  // fallback, and is dropped.
+  // True when the character read now, not a byte, is part of a Unicode
+  // escape's fallback, and is dropped.
   bool Skipped() {
+    skipped_lead_ = 0;
     if (skip_ == 0) return false;
     --skip_;
     return true;
   }
+  // The same for a byte. The fallback's count is of bytes ("\uc2" before
+  // a pair), but a lead byte dropped always takes its trail with it, so
+  // that a writer's "\uc1" before a pair leaves no half of it.
+  bool SkippedByte(unsigned char code) {
+    if (skipped_lead_ != 0) {
+      const unsigned char lead = skipped_lead_;
+      skipped_lead_ = 0;
+      if (TakesTrail(lead, code)) {
+        if (skip_ > 0) --skip_;
+        return true;
+      }
+    }
+    if (skip_ == 0) return false;
+    --skip_;
+    if (pairs_ != nullptr && pairs_->IsLead(code)) skipped_lead_ = code;
+    return true;
+  }
+
+  // What a broken pair of a double-byte code page reads as.
+  static constexpr char32_t kBroken = 0xFFFD;
 
   const CharacterSet set_;
+  const DoubleBytePairs* const pairs_;  // null but for the double-byte sets
+  unsigned char lead_ = 0;          // a lead byte waiting for its trail
+  unsigned char skipped_lead_ = 0;  // a lead byte of a fallback, dropped
   const ByteUtf8* utf8_ = nullptr;  // the set's bytes in UTF-8
   const model::Format format_;
   RunList& runs_;
@@ -154,19 +231,27 @@ bool RtfTextReader::Read(std::string_view text) {
       continue;
     }
     if (b >= 0x80) {  // a raw 8-bit byte reads as its escape would
-      if (!Skipped()) Byte(b);
+      if (!SkippedByte(b)) Byte(b);
       ++i;
+      RawTrail(text, i);
       continue;
     }
     if (b == '\t') {
-      if (!Skipped()) Tab();
+      if (!Skipped()) {
+        EndLead();
+        Tab();
+      }
       ++i;
       continue;
     }
     if (b != '\\') {
       // A raw control byte is no text; a bare brace ends a Unicode
       // escape's fallback, as the end of a group does.
-      if (b == '{' || b == '}') skip_ = 0;
+      EndLead();
+      if (b == '{' || b == '}') {
+        skip_ = 0;
+        skipped_lead_ = 0;
+      }
       ++i;
       continue;
     }
@@ -176,9 +261,12 @@ bool RtfTextReader::Read(std::string_view text) {
       const int high = i + 3 < n ? HexValue(text[i + 2]) : -1;
       const int low = high >= 0 ? HexValue(text[i + 3]) : -1;
       if (low >= 0) {
-        if (!Skipped()) Byte(static_cast<unsigned char>(high * 16 + low));
+        const unsigned char code = static_cast<unsigned char>(high * 16 + low);
+        if (!SkippedByte(code)) Byte(code);
         i += 4;
+        RawTrail(text, i);
       } else {
+        EndLead();
         i += 2;  // a broken escape: the backslash and apostrophe go
       }
       continue;
@@ -188,6 +276,7 @@ bool RtfTextReader::Read(std::string_view text) {
       if (stop_at_field_ && word.name.substr(0, kFieldWord.size()) == kFieldWord) return true;
       i = word.end;
       if (Skipped()) continue;
+      EndLead();
       if (word.name == "u" && word.has_value) {
         Character(UnicodeEscape(word.value));
         skip_ = uc_;
@@ -203,13 +292,14 @@ bool RtfTextReader::Read(std::string_view text) {
       return true;
     }
     i += 2;
+    if (next == '\\' || next == '{' || next == '}') {
+      // Escaped: a character, the trail of a pair as much as any.
+      if (!SkippedByte(static_cast<unsigned char>(next))) Byte(static_cast<unsigned char>(next));
+      continue;
+    }
     if (Skipped()) continue;
+    EndLead();
     switch (next) {
-      case '\\':
-      case '{':
-      case '}':
-        Byte(static_cast<unsigned char>(next));  // escaped: a character
-        break;
       case '~':
         Character(0xA0);  // non-breaking space
         break;
@@ -223,6 +313,7 @@ bool RtfTextReader::Read(std::string_view text) {
         break;  // no meaning here: dropped
     }
   }
+  EndLead();
   return false;
 }
 
