@@ -179,10 +179,11 @@ ConvertedPicture ConvertPicture(std::string_view bytes, const PictureLimits& lim
       return Unsupported(format);
 #endif
     case PictureFormat::kEmf:
-      // The EMF library reads past its buffer on crafted EMF+ records
-      // (found by fuzzing), so an EMF stands as a placeholder until its
-      // records are checked before the library sees them.
+#if defined(FOILSMITH_HAVE_RSVG) && defined(FOILSMITH_HAVE_EMF2SVG)
+      return ConvertEmf(bytes, limits);
+#else
       return Unsupported(format);
+#endif
     case PictureFormat::kWmf:
 #if defined(FOILSMITH_HAVE_RSVG) && defined(FOILSMITH_HAVE_LIBWMF)
       return ConvertWmf(bytes, limits);

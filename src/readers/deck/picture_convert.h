@@ -3,6 +3,8 @@
 #ifndef FOILSMITH_READERS_DECK_PICTURE_CONVERT_H_
 #define FOILSMITH_READERS_DECK_PICTURE_CONVERT_H_
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "readers/deck/picture.h"
@@ -28,6 +30,10 @@ ConvertedPicture ConvertSvg(std::string_view bytes, const PictureLimits& limits)
 // libemf2svg (EMF) and libwmf (WMF) turn the metafile into SVG, which
 // ConvertSvg draws.
 ConvertedPicture ConvertEmf(std::string_view bytes, const PictureLimits& limits);
+// The copy of an EMF that libemf2svg is given: its records checked, its
+// comments (EMF+ among them) left out; nothing where the records do not
+// fit the file.
+std::optional<std::string> PlainEmf(std::string_view bytes);
 ConvertedPicture ConvertWmf(std::string_view bytes, const PictureLimits& limits);
 
 }  // namespace foilsmith
