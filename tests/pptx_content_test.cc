@@ -4,6 +4,8 @@
 // fields; and the bounds it keeps on crafted decks.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -846,6 +848,32 @@ TEST(PptxPictureTest, PicturesAndWhatStandsForThem) {
     ASSERT_TRUE(made.read) << c.what << ": " << made.error.Message("deck");
     ASSERT_EQ(made.deck.slides.size(), 1u) << c.what;
     EXPECT_EQ(Content(made.deck.slides[0]), c.content) << c.what;
+  }
+}
+
+// What Impress cannot keep in a .pptx (it saves an SVG or a PDF picture as
+// a PNG), and the EMF it keeps under a .wmf name: crafted here, each told
+// by its bytes and drawn as a PDF.
+TEST(PptxPictureTest, DrawingsImpressDoesNotKeepInAPptx) {
+  const auto fixture = [](const std::string& name) {
+    std::ifstream in(FOILSMITH_TEST_DIR "/pictures/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const struct {
+    const char* part;
+    std::string bytes;
+  } kCases[] = {
+      {"image1.svg", fixture("drawing.svg")},
+      {"image1.pdf", "%PDF-1.4\n1 0 obj << /MediaBox [0 0 200 100] >> endobj\n%%EOF\n"},
+      {"image1.wmf", fixture("drawing.emf")},
+  };
+  for (const auto& c : kCases) {
+    ASSERT_FALSE(c.bytes.empty()) << c.part;
+    const Made made = ReadPictures(Pic(0, "rIdP", " descr=\"drawn\""),
+                                   Rel("rIdP", "image", std::string("../media/") + c.part),
+                                   {{std::string("ppt/media/") + c.part, c.bytes}});
+    ASSERT_TRUE(made.read) << c.part << ": " << made.error.Message("deck");
+    EXPECT_EQ(Content(made.deck.slides[0]), "<pdf:drawn>") << c.part;
   }
 }
 
