@@ -839,6 +839,13 @@ TEST(PptxPictureTest, PicturesAndWhatStandsForThem) {
        "<png>"},
       {"an embedded object without one is named",
        Frame(0, "<p:oleObj r:id=\"rIdO\"><p:embed/></p:oleObj>"), image, "<embedded object>"},
+      {"an object whose choice is drawn in VML shows the preview of its fallback",
+       Frame(0, "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-"
+                "compatibility/2006\"><mc:Choice Requires=\"v\"><p:oleObj name=\"Chart\" "
+                "r:id=\"rIdO\"><p:embed/></p:oleObj></mc:Choice><mc:Fallback><p:oleObj "
+                "name=\"Chart\" r:id=\"rIdO\"><p:embed/>" +
+                    Pic(0, "rIdP") + "</p:oleObj></mc:Fallback></mc:AlternateContent>"),
+       image, "<png>"},
       {"and by its program's name for it where it has one",
        Frame(0, "<p:oleObj name=\"Chart\" r:id=\"rIdO\"><p:embed/></p:oleObj>"), image,
        "<embedded object (Chart)>"},
