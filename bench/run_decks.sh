@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Speed of the deck reader: decks of 250, 1,000 and 4,000 slides (.pptx and
 # .odp) converted in memory, against the bare library work on the same
-# decks (inflating and parsing their XML parts), as a table.
+# decks (inflating and parsing their XML parts), as a table; and a deck
+# with pictures against its text alone and its pictures alone.
 #
 #   bash bench/run_decks.sh
 #

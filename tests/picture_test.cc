@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "readers/deck/picture_convert.h"
 #include "test_support.h"
 
 namespace foilsmith {
@@ -150,11 +151,9 @@ TEST(PictureTest, DrawingsBecomePdfOfTheirShape) {
     PictureFormat format;
   } kCases[] = {
       {"drawing.svg", PictureFormat::kSvg},
+      {"drawing.emf", PictureFormat::kEmf},
       {"drawing.wmf", PictureFormat::kWmf},
   };
-  // An EMF is not converted: its library reads past its buffer on crafted
-  // records. It stands as a placeholder.
-  EXPECT_EQ(ConvertPicture(Fixture("drawing.emf")).status, PictureStatus::kUnsupported);
   for (const auto& c : kCases) {
     const ConvertedPicture out = ConvertPicture(Fixture(c.file));
     ASSERT_EQ(out.status, PictureStatus::kOk) << c.file;
@@ -176,6 +175,78 @@ TEST(PictureTest, DrawingsBecomePdfOfTheirShape) {
   EXPECT_NEAR(svg.height, 60, 0.01);
   // No date or other run-dependent bytes: the same drawing, the same file.
   EXPECT_EQ(ConvertPicture(Fixture("drawing.svg")).bytes, svg.bytes);
+}
+
+// An EMF record: its type, its size and PAYLOAD.
+std::string EmfRecord(uint32_t type, const std::string& payload) {
+  std::string out;
+  for (uint32_t v : {type, static_cast<uint32_t>(8 + payload.size())}) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
+  }
+  return out + payload;
+}
+
+uint32_t EmfWord(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// The smallest EMF header (88 bytes) with a description said to be far
+// past the file.
+std::string EmfHeader() {
+  std::string payload(80, '\0');
+  payload.replace(32, 4, " EMF");
+  payload.replace(52, 8, std::string("\x10\0\0\0\xF0\xFF\xFF\x7F", 8));  // nDescription, offDescription
+  return EmfRecord(1, payload);
+}
+
+// What the EMF library is given: the records checked against the file,
+// comments (the EMF+ ones among them) left out, and the header's counts
+// made those of the copy; a file whose records do not fit is refused
+// before the library sees it.
+TEST(PictureTest, EmfRecordsAreCheckedAndCommentsLeftOut) {
+  const std::string rectangle = EmfRecord(43, std::string(16, '\1'));
+  const std::string eof = EmfRecord(14, std::string(12, '\0'));
+  // An EMF+ record claiming more bytes than its comment holds.
+  const std::string emf_plus = EmfRecord(70, std::string("\x10\0\0\0EMF+\x01\x40\0\0\xFF\xFF\0\0", 16));
+  const std::optional<std::string> plain = PlainEmf(EmfHeader() + emf_plus + rectangle + eof);
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_EQ(plain->substr(88), rectangle + eof);
+  EXPECT_EQ(EmfWord(*plain, 48), plain->size());  // nBytes
+  EXPECT_EQ(EmfWord(*plain, 52), 3u);             // nRecords
+  EXPECT_EQ(EmfWord(*plain, 60), 0u);             // no description
+  EXPECT_EQ(EmfWord(*plain, 64), 0u);
+  // What follows the end-of-file record is not given.
+  EXPECT_EQ(PlainEmf(EmfHeader() + rectangle + eof + "trailing bytes!!")->size(),
+            88 + rectangle.size() + eof.size());
+
+  std::string past_end = rectangle;
+  past_end[4] = 40;  // longer than what is left
+  std::string unaligned = rectangle;
+  unaligned[4] = 22;
+  std::string too_short = rectangle;
+  too_short[4] = 4;
+  std::string small_header = EmfHeader();
+  small_header[4] = 84;
+  const struct {
+    const char* what;
+    std::string bytes;
+  } kRefused[] = {
+      {"a record past the end", EmfHeader() + past_end + eof},
+      {"a size not a multiple of four", EmfHeader() + unaligned + eof},
+      {"a size below the record's own", EmfHeader() + too_short + eof},
+      {"no end-of-file record", EmfHeader() + rectangle},
+      {"nothing to draw without its EMF+ records", EmfHeader() + emf_plus + eof},
+      {"a second header", EmfHeader() + EmfHeader() + eof},
+      {"a header shorter than its fields", small_header + eof},
+      {"a record cut short at the end", EmfHeader() + rectangle + eof.substr(0, 6)},
+      {"not an EMF", "\x01\0\0\0" + std::string(100, 'x')},
+  };
+  for (const auto& c : kRefused) {
+    EXPECT_FALSE(PlainEmf(c.bytes).has_value()) << c.what;
+    EXPECT_NE(ConvertPicture(c.bytes).status, PictureStatus::kOk) << c.what;
+  }
 }
 
 TEST(PictureTest, PdfNeedsItsEndAndKeepsItsPageBox) {

@@ -4,6 +4,8 @@
 // fields; and the bounds it keeps on crafted decks.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -837,6 +839,13 @@ TEST(PptxPictureTest, PicturesAndWhatStandsForThem) {
        "<png>"},
       {"an embedded object without one is named",
        Frame(0, "<p:oleObj r:id=\"rIdO\"><p:embed/></p:oleObj>"), image, "<embedded object>"},
+      {"an object whose choice is drawn in VML shows the preview of its fallback",
+       Frame(0, "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-"
+                "compatibility/2006\"><mc:Choice Requires=\"v\"><p:oleObj name=\"Chart\" "
+                "r:id=\"rIdO\"><p:embed/></p:oleObj></mc:Choice><mc:Fallback><p:oleObj "
+                "name=\"Chart\" r:id=\"rIdO\"><p:embed/>" +
+                    Pic(0, "rIdP") + "</p:oleObj></mc:Fallback></mc:AlternateContent>"),
+       image, "<png>"},
       {"and by its program's name for it where it has one",
        Frame(0, "<p:oleObj name=\"Chart\" r:id=\"rIdO\"><p:embed/></p:oleObj>"), image,
        "<embedded object (Chart)>"},
@@ -846,6 +855,32 @@ TEST(PptxPictureTest, PicturesAndWhatStandsForThem) {
     ASSERT_TRUE(made.read) << c.what << ": " << made.error.Message("deck");
     ASSERT_EQ(made.deck.slides.size(), 1u) << c.what;
     EXPECT_EQ(Content(made.deck.slides[0]), c.content) << c.what;
+  }
+}
+
+// What Impress cannot keep in a .pptx (it saves an SVG or a PDF picture as
+// a PNG), and the EMF it keeps under a .wmf name: crafted here, each told
+// by its bytes and drawn as a PDF.
+TEST(PptxPictureTest, DrawingsImpressDoesNotKeepInAPptx) {
+  const auto fixture = [](const std::string& name) {
+    std::ifstream in(FOILSMITH_TEST_DIR "/pictures/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const struct {
+    const char* part;
+    std::string bytes;
+  } kCases[] = {
+      {"image1.svg", fixture("drawing.svg")},
+      {"image1.pdf", "%PDF-1.4\n1 0 obj << /MediaBox [0 0 200 100] >> endobj\n%%EOF\n"},
+      {"image1.wmf", fixture("drawing.emf")},
+  };
+  for (const auto& c : kCases) {
+    ASSERT_FALSE(c.bytes.empty()) << c.part;
+    const Made made = ReadPictures(Pic(0, "rIdP", " descr=\"drawn\""),
+                                   Rel("rIdP", "image", std::string("../media/") + c.part),
+                                   {{std::string("ppt/media/") + c.part, c.bytes}});
+    ASSERT_TRUE(made.read) << c.part << ": " << made.error.Message("deck");
+    EXPECT_EQ(Content(made.deck.slides[0]), "<pdf:drawn>") << c.part;
   }
 }
 

@@ -5,8 +5,9 @@
 # slides' titles (an empty one for a slide without a title), and the
 # document typesets. The damaged decks there are refused with exit status
 # 1 and no output. Every other deck there is typeset as a handout (each
-# frame one page, all of it shown) and every word of it must lie on its
-# page (words_on_page.sh). Skipped (77) where the folder, TeX or poppler
+# frame one page, all of it shown), every picture it includes must be in
+# its media folder, and every word of it must lie on its page
+# (words_on_page.sh). Skipped (77) where the folder, TeX or poppler
 # is missing (a failure when CI=true, but for the folder).
 #
 # Usage: realworld_decks_test.sh FOILSMITH_BINARY DECKS_FOLDER
@@ -69,6 +70,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 squeeze() { tr -d '[:space:]'; }
 checked=0
+pictures=0
 
 for deck in "${!titles[@]}"; do
   input=$folder/$deck
@@ -118,8 +120,14 @@ for input in "$folder"/*.pptx "$folder"/*.odp; do
   deck=$(basename "$input")
   [[ " ${damaged[*]} " == *" $deck "* ]] && continue
   tex=$work/page-check.tex
-  rm -f "$work"/page-check.*
+  rm -rf "$work"/page-check.* "$work"/page-check-media
   "$exe" -q --handout -o "$tex" "$input" 2>/dev/null || fail "$deck: foilsmith exited with status $?"
+  # Every picture the document includes is in the media folder beside it.
+  included=$(grep -o '{page-check-media/[^}]*}' "$tex" | tr -d '{}' | sort -u || true)
+  for file in $included; do
+    [ -f "$work/$file" ] || fail "$deck: $file is included but not in the media folder"
+    pictures=$((pictures + 1))
+  done
   (cd "$work" && timeout 120 pdflatex -interaction=nonstopmode -halt-on-error -no-shell-escape \
     '\pdfobjcompresslevel=0\input{page-check.tex}' </dev/null >/dev/null 2>&1) ||
     fail "$deck: pdflatex: $(grep -m1 '^! ' "$work/page-check.log")"
@@ -127,4 +135,4 @@ for input in "$folder"/*.pptx "$folder"/*.odp; do
     fail "$deck: words off the page: $(printf '%s\n' "$outside" | head -5)"
   checked=$((checked + 1))
 done
-echo "PASS: $checked decks"
+echo "PASS: $checked decks, $pictures pictures included"

@@ -16,9 +16,7 @@ trap 'rm -rf "$work"' EXIT
 
 : > "$work/body.tex"
 n=0
-# EMF is not converted (its library reads past its buffer on crafted
-# records): it stands as a placeholder.
-for input in "$pictures"/drawing.svg "$pictures"/drawing.wmf "$pictures"/tiny.gif; do
+for input in "$pictures"/drawing.svg "$pictures"/drawing.emf "$pictures"/drawing.wmf "$pictures"/tiny.gif; do
   n=$((n + 1))
   "$convert" "$input" "$work/picture$n" > "$work/picture$n.line"
   read -r _ _ extension _ < "$work/picture$n.line"
@@ -34,10 +32,10 @@ done
 # The GIF became a PNG of 4 by 2 pixels (with its mask, where gdk-pixbuf
 # gave it an alpha channel).
 images=$(pdfimages -list "$work/doc.pdf" | awk 'NR > 2 && $3 == "image" { print $1, $4, $5 }')
-[ "$images" = "3 4 2" ] || { echo "images listed: $images"; exit 1; }
+[ "$images" = "4 4 2" ] || { echo "images listed: $images"; exit 1; }
 
-# Pages 1 and 2, the drawings: red and blue pixels both there.
-for page in 1 2; do
+# Pages 1 to 3, the drawings: red and blue pixels both there.
+for page in 1 2 3; do
   pdftoppm -r 36 -f $page -l $page -singlefile "$work/doc.pdf" "$work/page"
   python3 - "$work/page.ppm" "$page" <<'PY'
 import sys

@@ -176,11 +176,11 @@ ConvertedPicture ConvertPicture(std::string_view bytes, const PictureLimits& lim
       if (converters == nullptr || converters->svg == nullptr) return Unsupported(format);
       return converters->svg(bytes, limits);
     }
-    case PictureFormat::kEmf:
-      // The EMF library reads past its buffer on crafted EMF+ records
-      // (found by fuzzing), so an EMF stands as a placeholder until its
-      // records are checked before the library sees them.
-      return Unsupported(format);
+    case PictureFormat::kEmf: {
+      const PictureConverters* converters = LoadPictureConverters();
+      if (converters == nullptr || converters->emf == nullptr) return Unsupported(format);
+      return converters->emf(bytes, limits);
+    }
     case PictureFormat::kWmf: {
       const PictureConverters* converters = LoadPictureConverters();
       if (converters == nullptr || converters->wmf == nullptr) return Unsupported(format);

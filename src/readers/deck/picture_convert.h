@@ -9,6 +9,8 @@
 #ifndef FOILSMITH_READERS_DECK_PICTURE_CONVERT_H_
 #define FOILSMITH_READERS_DECK_PICTURE_CONVERT_H_
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "readers/deck/picture.h"
@@ -34,6 +36,10 @@ ConvertedPicture ConvertSvg(std::string_view bytes, const PictureLimits& limits)
 // libemf2svg (EMF) and libwmf (WMF) turn the metafile into SVG, which
 // ConvertSvg draws.
 ConvertedPicture ConvertEmf(std::string_view bytes, const PictureLimits& limits);
+// The copy of an EMF that libemf2svg is given: its records checked, its
+// comments (EMF+ among them) left out; nothing where the records do not
+// fit the file.
+std::optional<std::string> PlainEmf(std::string_view bytes);
 ConvertedPicture ConvertWmf(std::string_view bytes, const PictureLimits& limits);
 
 // What the module gives: a converter for each kind of format, null where
@@ -43,11 +49,12 @@ struct PictureConverters {
   ConvertedPicture (*raster)(std::string_view, PictureFormat, const PictureLimits&);
   ConvertedPicture (*svg)(std::string_view, const PictureLimits&);
   ConvertedPicture (*wmf)(std::string_view, const PictureLimits&);
+  ConvertedPicture (*emf)(std::string_view, const PictureLimits&);
 };
 
 // Changed whenever PictureConverters or the types it passes change, so that
 // a module of another build is not used.
-constexpr int kPictureConvertersVersion = 1;
+constexpr int kPictureConvertersVersion = 2;
 
 // The converters, loaded on the first call: linked into the program itself
 // (the tests and fuzzers are), or the module beside the program or in

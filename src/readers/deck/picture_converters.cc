@@ -21,6 +21,11 @@ extern "C" const foilsmith::PictureConverters* foilsmith_picture_converters() {
 #else
       nullptr,
 #endif
+#if defined(FOILSMITH_HAVE_RSVG) && defined(FOILSMITH_HAVE_EMF2SVG)
+      &ConvertEmf,
+#else
+      nullptr,
+#endif
   };
   return &converters;
 }

@@ -1,8 +1,11 @@
 // Windows metafiles, turned into SVG and drawn by ConvertSvg.
 //
-// EMF goes through libemf2svg, which also reads the EMF+ records that
-// recent programs write, and puts the bitmaps it meets into the SVG as
-// data: addresses. WMF goes through libwmf's SVG layer with its pictures
+// EMF goes through libemf2svg, which puts the bitmaps it meets into the
+// SVG as data: addresses. It sees only a copy whose records have been
+// checked here (PlainEmf): its EMF+ reader reads past its buffer on
+// crafted records, so the comments that carry EMF+ (and every other
+// comment) are left out, and the library draws the plain EMF records that
+// an EMF+ file carries for programs without EMF+. WMF goes through libwmf's SVG layer with its pictures
 // inline too (no file name is ever asked for), errors and debugging
 // output off, and its playing stopped once it has used
 // max_metafile_seconds of processor time. Text is set in the system's
@@ -18,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "readers/deck/picture_convert.h"
@@ -31,6 +35,66 @@ ConvertedPicture FromSvg(const std::string& svg, PictureFormat format,
   out.format = format;
   return out;
 }
+
+uint32_t Get32(std::string_view bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+void Put32(std::string& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+}  // namespace
+
+// The EMF the library is given: the records from the header to the
+// end-of-file record, each at least its type and size long, a multiple of
+// four bytes and inside the file, without comments; the header's record
+// count and byte count those of the copy, and its description and pixel
+// format (places elsewhere in the file) gone. Nothing, where the file is
+// not such a list of records or has no record to draw from.
+std::optional<std::string> PlainEmf(std::string_view bytes) {
+  constexpr uint32_t kHeader = 1, kEof = 14, kComment = 70;
+  constexpr size_t kSmallestHeader = 88;  // up to the device's size in millimetres
+  if (bytes.size() < kSmallestHeader || bytes.size() > UINT32_MAX ||
+      Get32(bytes, 0) != kHeader || bytes.substr(40, 4) != " EMF") {
+    return std::nullopt;
+  }
+  std::string out;
+  uint32_t records = 0;
+  for (size_t at = 0; at < bytes.size();) {
+    if (bytes.size() - at < 8) return std::nullopt;
+    const uint32_t type = Get32(bytes, at), size = Get32(bytes, at + 4);
+    if (size < 8 || size % 4 != 0 || size > bytes.size() - at) return std::nullopt;
+    if (at == 0 && size < kSmallestHeader) return std::nullopt;
+    if (at > 0 && type == kHeader) return std::nullopt;
+    if (type != kComment) {
+      out.append(bytes.substr(at, size));
+      ++records;
+    }
+    at += size;
+    if (type == kEof) {
+      // Nothing but the header and the end: an EMF+ file with no plain
+      // records to draw from.
+      if (records <= 2) return std::nullopt;
+      Put32(out, 48, static_cast<uint32_t>(out.size()));
+      Put32(out, 52, records);
+      Put32(out, 60, 0);  // nDescription, offDescription
+      Put32(out, 64, 0);
+      const uint32_t header = Get32(out, 4);
+      if (header >= 100) {
+        Put32(out, 88, 0);  // cbPixelFormat, offPixelFormat, bOpenGL
+        Put32(out, 92, 0);
+        Put32(out, 96, 0);
+      }
+      return out;
+    }
+  }
+  return std::nullopt;  // no end-of-file record
+}
+
+namespace {
 
 #ifdef FOILSMITH_HAVE_LIBWMF
 // libwmf allocates a buffer for the largest record the header declares
@@ -69,9 +133,11 @@ ConvertedPicture ConvertEmf(std::string_view bytes, const PictureLimits& limits)
   char name_space[] = "";
   options.nameSpace = name_space;
   options.verbose = false;
-  options.emfplus = true;
+  options.emfplus = false;
   options.svgDelimiter = true;
-  std::string input(bytes);  // the library takes a pointer it may not change
+  std::optional<std::string> plain = PlainEmf(bytes);
+  if (!plain) return out;
+  std::string& input = *plain;  // the library takes a pointer it may not change
   char* svg = nullptr;
   size_t svg_length = 0;
   const int converted = emf2svg(input.data(), input.size(), &svg, &svg_length, &options);

@@ -103,6 +103,17 @@ struct Transform {
   double ax = 1, bx = 0, ay = 1, by = 0;
 };
 
+// Whether the prefixes a choice of alternate content requires name VML.
+bool NeedsVml(std::string_view requires_list) {
+  size_t at = 0;
+  while (at < requires_list.size()) {
+    const size_t end = std::min(requires_list.find(' ', at), requires_list.size());
+    if (requires_list.substr(at, end - at) == "v") return true;
+    at = end + 1;
+  }
+  return false;
+}
+
 int64_t Clamp(double v) {
   if (!(v > -static_cast<double>(kFar))) return -kFar;
   if (v > static_cast<double>(kFar)) return kFar;
@@ -133,8 +144,20 @@ class SlideHandler : public XmlHandler {
     ++depth_;
     if (Failed() || skip_until_ > 0) return;
     if (pptx::IsMarkupCompatibility(name.ns)) {
-      // The fallback of alternate content repeats its choice.
-      if (name.local == "Fallback") skip_until_ = depth_;
+      // Of alternate content, the first choice this reader can read, else
+      // the fallback, which repeats it. A choice that needs VML (an
+      // embedded object whose preview is drawn in VML) is one it cannot.
+      if (name.local == "AlternateContent") {
+        alternate_taken_.push_back(false);
+      } else if ((name.local == "Choice" || name.local == "Fallback") &&
+                 !alternate_taken_.empty()) {
+        if (alternate_taken_.back() ||
+            (name.local == "Choice" && NeedsVml(atts.Get({}, "Requires")))) {
+          skip_until_ = depth_;
+        } else {
+          alternate_taken_.back() = true;
+        }
+      }
       return;
     }
     if (IsPresentationMl(name.ns)) {
@@ -158,6 +181,9 @@ class SlideHandler : public XmlHandler {
       EndPresentation(name.local, depth);
     } else if (IsDrawingMl(name.ns)) {
       EndDrawing(name.local, depth);
+    } else if (pptx::IsMarkupCompatibility(name.ns) && name.local == "AlternateContent" &&
+               !alternate_taken_.empty()) {
+      alternate_taken_.pop_back();
     }
   }
 
@@ -473,6 +499,9 @@ class SlideHandler : public XmlHandler {
   TextReader text_;
   int depth_ = 0;
   int skip_until_ = 0;  // the depth of an element left out whole, or 0
+  // For each alternate content open, whether one of its choices (or its
+  // fallback) has been read.
+  std::vector<bool> alternate_taken_;
   int root_ = 0;
   std::vector<Group> groups_;
   Shape shape_;
