@@ -287,7 +287,7 @@ TEST(MathWriter, LinearText) {
   const MathNode root =
       Row({I("f"), Fenced("(", ")", {I("a"), I("b")}, ","), O("="),
            Node(Kind::kLargeOperator, {I("i"), I("n"), I("x")}, "\u2211")});
-  EXPECT_EQ(LinearText(root), "f(a,b)=\u2211inx");
+  EXPECT_EQ(model::LinearText(root), "f(a,b)=\u2211inx");
 }
 
 TEST(MathWriter, ParagraphWritesFormulasInPlace) {

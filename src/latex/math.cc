@@ -577,7 +577,7 @@ void MathWriter::Space(double em) {
 
 void MathWriter::Node(const MathNode& node, int depth) {
   if (++depth > kMaxMathDepth) {
-    Text(LinearText(node));
+    Text(model::LinearText(node));
     return;
   }
   switch (node.kind) {
@@ -688,27 +688,6 @@ void ForEachNode(const MathNode& root, F&& f) {
 }
 
 }  // namespace
-
-std::string LinearText(const MathNode& root) {
-  // Each node's own text before its children, a fence's around them.
-  std::string text;
-  std::vector<std::pair<const MathNode*, size_t>> stack{{&root, 0}};
-  while (!stack.empty()) {
-    auto& [node, next] = stack.back();
-    if (next == 0) text += node->kind == Kind::kFenced ? node->open : node->text;
-    if (next > 0 && node->kind == Kind::kFenced && next < node->children.size()) {
-      text += node->separator;
-    }
-    if (next < node->children.size()) {
-      const MathNode* child = &node->children[next++];
-      stack.emplace_back(child, 0);
-      continue;
-    }
-    if (node->kind == Kind::kFenced) text += node->close;
-    stack.pop_back();
-  }
-  return text;
-}
 
 size_t AppendFormula(std::string& out, const model::Formula& formula) {
   out.append(formula.display ? "\\[" : "$");

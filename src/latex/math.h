@@ -36,10 +36,6 @@ bool WrittenAsText(const model::Formula& formula);
 // How many formulas of the paragraph WrittenAsText holds true for.
 size_t FormulasWrittenAsText(const model::Paragraph& paragraph);
 
-// The linear text of a formula's node: its characters in reading order,
-// for what counts characters.
-std::string LinearText(const model::MathNode& node);
-
 }  // namespace foilsmith
 
 #endif  // FOILSMITH_LATEX_MATH_H_

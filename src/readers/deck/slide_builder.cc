@@ -205,6 +205,12 @@ void SlideBuilder::SlideNumber(std::string_view text, const RunFormat& format) {
   budget_.Runs(paragraph_.runs(), error_);
 }
 
+void SlideBuilder::Math(model::Formula formula, std::string_view text, size_t nodes) {
+  if (!budget_.Text(text.size() + nodes, error_)) return;
+  paragraph_.AddMath(std::make_shared<const model::Formula>(std::move(formula)), text);
+  budget_.Runs(paragraph_.runs(), error_);
+}
+
 void SlideBuilder::LineBreak() {
   paragraph_.LineBreak();
   budget_.Runs(paragraph_.runs(), error_);
