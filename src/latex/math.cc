@@ -17,19 +17,8 @@ using model::MathStyle;
 using Kind = model::MathNode::Kind;
 
 // The names LaTeX has a command for (\sin, \lim, ...); any other name of a
-// function is set with \operatorname. Sorted.
-constexpr std::string_view kFunctionNames[] = {
-    "Pr",  "arccos", "arcsin", "arctan", "arg", "cos", "cosh", "cot", "coth",
-    "csc", "deg",    "det",    "dim",    "exp", "gcd", "hom",  "inf", "ker",
-    "lg",  "lim",    "liminf", "limsup", "ln",  "log", "max",  "min", "sec",
-    "sin", "sinh",   "sup",    "tan",    "tanh"};
-
-bool KnownFunction(std::string_view name) {
-  for (std::string_view known : kFunctionNames) {
-    if (known == name) return true;
-  }
-  return false;
-}
+// function is set with \operatorname.
+bool KnownFunction(std::string_view name) { return model::IsFunctionName(name); }
 
 // The large operators by their character; any other is set as a symbol
 // in \mathop.

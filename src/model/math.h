@@ -7,6 +7,7 @@
 #define FOILSMITH_MODEL_MATH_H_
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,20 @@ struct Formula {
   MathNode root;  // a kRow
   bool display = false;
 };
+
+// Whether `name` is one of the standard names of functions and
+// operators (sin, log, lim, det, ...), which are set upright as a word.
+inline bool IsFunctionName(std::string_view name) {
+  constexpr std::string_view kNames[] = {
+      "Pr",  "arccos", "arcsin", "arctan", "arg", "cos", "cosh", "cot", "coth",
+      "csc", "deg",    "det",    "dim",    "exp", "gcd", "hom",  "inf", "ker",
+      "lg",  "lim",    "liminf", "limsup", "ln",  "log", "max",  "min", "sec",
+      "sin", "sinh",   "sup",    "tan",    "tanh"};
+  for (std::string_view known : kNames) {
+    if (known == name) return true;
+  }
+  return false;
+}
 
 // The linear text of a formula's node: its characters in reading order
 // (a node's own text before its children's, a fence's delimiters and

@@ -278,8 +278,10 @@ void MathReader::AddText(std::string_view text) {
   // "&" marks where the rows of an equation array align.
   const bool aligns = frames_.size() >= 2 && frames_.back().element == "e" &&
                       frames_[frames_.size() - 2].element == "eqArr";
-  // A function's name, and upright letters, stay one name.
-  const bool names = function_name_ > 0 || style_ == MathStyle::kUpright;
+  // A function's name, upright letters, and a run that is a function's
+  // name stay one name.
+  const bool names = function_name_ > 0 || style_ == MathStyle::kUpright ||
+                     model::IsFunctionName(text);
   for (size_t i = 0; i < text.size();) {
     const size_t start = i;
     const char32_t c = Next(text, i);
@@ -302,10 +304,11 @@ void MathReader::AddText(std::string_view text) {
         }
         i = end;
       }
-      // Letters stay italic unless the run says otherwise.
-      items.push_back(Leaf(Kind::kIdentifier, std::string(text.substr(start, i - start)),
-                           function_name_ > 0 && style_ == MathStyle::kUpright ? MathStyle::kDefault
-                                                                              : style_));
+      // Letters stay italic unless the run says otherwise; a function's
+      // name is upright whatever it says.
+      std::string name(text.substr(start, i - start));
+      const bool function = model::IsFunctionName(name) && style_ == MathStyle::kUpright;
+      items.push_back(Leaf(Kind::kIdentifier, std::move(name), function ? MathStyle::kDefault : style_));
     } else if (c == '&' && aligns) {
       items.push_back(Leaf(Kind::kAlign, {}, MathStyle::kDefault));
     } else if (c != ' ') {

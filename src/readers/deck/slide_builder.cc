@@ -233,6 +233,7 @@ void SlideBuilder::EndParagraph() {
     const bool bullet = !in_cell_ && !in_notes_ && shapes_.back().kind == ShapeKind::kBody;
     paragraph.mark.kind = bullet ? model::ListMark::Kind::kBullet : model::ListMark::Kind::kNone;
   }
+  paragraph_.SetApartLoneFormula();
   paragraph_.ToParagraph(paragraph);
   if (!budget_.Item(paragraph, error_)) return;
   Keep(std::move(paragraph));

@@ -95,6 +95,19 @@ void ParagraphText::AppendParagraph(const ParagraphText& other) {
   }
 }
 
+void ParagraphText::SetApartLoneFormula() {
+  Piece* lone = nullptr;
+  for (Piece& piece : pieces_) {
+    if (!Shows(piece)) continue;
+    if (lone != nullptr || piece.kind != model::Run::Kind::kMath) return;
+    lone = &piece;
+  }
+  if (lone == nullptr || lone->formula->display) return;
+  auto display = std::make_shared<model::Formula>(*lone->formula);
+  display->display = true;
+  lone->formula = std::move(display);
+}
+
 bool ParagraphText::Visible() const {
   for (const Piece& piece : pieces_) {
     if (Shows(piece)) return true;

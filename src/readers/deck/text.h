@@ -42,6 +42,10 @@ class ParagraphText {
   // Adds a line break.
   void LineBreak();
 
+  // A formula that is all a paragraph shows is a paragraph of its own:
+  // it is set apart (display), as a formula marked so is.
+  void SetApartLoneFormula();
+
   // Adds the pieces of `other` after a line break (a second paragraph of
   // a title).
   void AppendParagraph(const ParagraphText& other);
