@@ -3,6 +3,7 @@
 // content, in a table), and the bounds on crafted ones.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "latex/text.h"
 #include "readers/deck/deck.h"
 #include "deck_archive.h"
+#include "test_support.h"
 
 namespace foilsmith {
 namespace {
@@ -189,6 +191,33 @@ TEST(PptxMathTest, InlineAmongRunsAndDisplayOnItsOwn) {
     for (const model::Run& run : p.runs) text += run.text;
   });
   EXPECT_EQ(text, "x2");
+}
+
+TEST(PptxMathTest, FormulaAloneInItsParagraphIsSetApart) {
+  EXPECT_EQ(Latex(MathBox("<a:p><a14:m><m:oMath>" + R("y") + "</m:oMath></a14:m></a:p>")), "\\[y\\]");
+  EXPECT_EQ(Latex(MathBox("<a:p><a14:m><m:oMath>" + R("y") + "</m:oMath></a14:m>"
+                          "<a:r><a:t>.</a:t></a:r></a:p>")),
+            "$y$.");
+}
+
+TEST(PptxMathTest, WhatHasNoLatexIsCountedPerSlideAndAmsmathLoaded) {
+  const std::string plain = PptxSlide(testing::PptxPlaceholder("title", testing::PptxParagraph("A")));
+  const std::string math = PptxSlide(
+      MathBox(Display("<m:newThing>" + R("q") + "</m:newThing>") + Display(R("\xF0\x9F\x98\x80")) +
+              Display(R("x"))),
+      kNamespaces);
+  model::Presentation deck;
+  DeckError error;
+  ASSERT_TRUE(ReadDeck(testing::MakePptx({plain, math}), deck, error));
+  std::ostringstream document, console;
+  std::vector<std::string> report;
+  testing::ConvertDeck(deck, document, console, false, &report);
+  EXPECT_EQ(report, (std::vector<std::string>{
+                        "slide 2: 1 character not in the character table, written as \"?\"",
+                        "slide 2: 1 formula written as text"}));
+  EXPECT_NE(document.str().find("\\usepackage{amsmath}\n\\usepackage{amssymb}\n"),
+            std::string::npos);
+  EXPECT_NE(document.str().find("\\[\\text{q}\\]"), std::string::npos);
 }
 
 TEST(PptxMathTest, FormulasInTableCells) {
