@@ -220,6 +220,19 @@ TEST(PptxMathTest, WhatHasNoLatexIsCountedPerSlideAndAmsmathLoaded) {
   EXPECT_NE(document.str().find("\\[\\text{q}\\]"), std::string::npos);
 }
 
+TEST(PptxMathTest, AlternateContentIsReadOnce) {
+  // The fallback (checked in every case above) and a second choice repeat
+  // the first choice.
+  const std::string box = MathBox(Display(R("x")));
+  std::string twice = box;
+  const std::string choice_end = "</mc:Choice>";
+  const size_t at = twice.find(choice_end) + choice_end.size();
+  twice.insert(at, "<mc:Choice Requires=\"a14\">" +
+                       box.substr(box.find("<p:sp>"), box.find(choice_end) - box.find("<p:sp>")) +
+                       choice_end);
+  EXPECT_EQ(Latex(twice), "\\[x\\]");
+}
+
 TEST(PptxMathTest, FormulasInTableCells) {
   const std::string table =
       "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"3\" name=\"t\"/><p:cNvGraphicFramePr/>"

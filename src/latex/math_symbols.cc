@@ -1,11 +1,11 @@
 // The math table (math_symbols.def) and the Mathematical Alphanumeric
 // Symbols: a formula's characters as math-mode LaTeX.
+#include "latex/math.h"
+
 #include <algorithm>
 #include <iterator>
 
 #include "latex/characters.h"
-#include "latex/math.h"
-#include "latex/text.h"
 
 namespace foilsmith {
 namespace {
