@@ -5,8 +5,9 @@
 // deck read is written as a document. Besides crashes, hangs and the
 // sanitizers' findings it stops on any broken invariant:
 // - a slide's title and bullets hold only printable ASCII, every control
-//   sequence in them is one the converter writes (its run markup and the
-//   character table's own forms), and their braces balance;
+//   sequence in them is one the converter writes (its run markup, the
+//   character table's own forms, and a formula's math), their braces
+//   balance, and every \left in a formula has its \right;
 // - the document has the preamble, one frame per slide, and its end, and
 //   TeX reads its titles and items as text (no "[" where an optional
 //   argument could begin, no "!`" or "?`").
@@ -21,6 +22,7 @@
 #include <string_view>
 
 #include "latex/characters.h"
+#include "latex/math.h"
 #include "latex/text.h"
 #include "latex/writer.h"
 #include "readers/deck/deck.h"
@@ -61,10 +63,30 @@ const std::set<std::string>& OwnCommands() {
   static const std::set<std::string> commands = [] {
     std::set<std::string> own = {"\\textbf", "\\emph", "\\textsuperscript", "\\textsubscript",
                                  "\\newline"};
+    // A formula's structure: math mode, fences, fractions, roots, large
+    // operators, matrices, accents, braces, boxes, styles and spaces.
+    for (const char* command :
+         {"\\[", "\\]", "\\\\", "\\left", "\\right", "\\middle", "\\frac", "\\genfrac",
+          "\\binom", "\\sqrt", "\\root", "\\of", "\\limits", "\\nolimits", "\\mathop",
+          "\\begin", "\\end", "\\operatorname", "\\mathrm", "\\mathit", "\\mathbf",
+          "\\boldsymbol", "\\mathbb", "\\mathcal", "\\mathfrak", "\\mathsf", "\\mathtt",
+          "\\text", "\\hat", "\\widehat", "\\tilde", "\\widetilde", "\\bar", "\\overline",
+          "\\vec", "\\overrightarrow", "\\overleftarrow", "\\overleftrightarrow", "\\dot",
+          "\\ddot", "\\dddot", "\\ddddot", "\\check", "\\breve", "\\acute", "\\grave",
+          "\\underline", "\\overbrace", "\\underbrace", "\\underrightarrow", "\\underleftarrow",
+          "\\underleftrightarrow", "\\overset", "\\underset", "\\boxed", "\\phantom", "\\,",
+          "\\:", "\\;", "\\!", "\\quad", "\\qquad", "\\hspace", "\\prod", "\\coprod",
+          "\\sum", "\\int", "\\iint", "\\iiint", "\\iiiint", "\\oint", "\\bigwedge",
+          "\\bigvee", "\\bigcap", "\\bigcup", "\\bigodot", "\\bigoplus", "\\bigotimes",
+          "\\biguplus", "\\bigsqcup"}) {
+      own.emplace(command);
+    }
     std::string latex;
     for (char32_t c = 0; c < 0x30000; ++c) {
       latex.clear();
       foilsmith::AppendCharacter(latex, c);
+      // The form a formula gives the character.
+      foilsmith::AppendMathCharacter(latex, c);
       ForEachCommand(latex, [&own](std::string_view command) { own.emplace(command); });
     }
     return own;
@@ -86,10 +108,17 @@ void CheckText(std::string_view latex) {
     Require(depth >= 0, "no brace closes what was not opened");
   }
   Require(depth == 0, "braces balance");
-  ForEachCommand(latex, [](std::string_view command) {
-    Require(OwnCommands().count(std::string(command)) == 1,
+  int fences = 0;
+  ForEachCommand(latex, [&fences](std::string_view command) {
+    const std::string name(command.substr(1));
+    Require(OwnCommands().count(std::string(command)) == 1 ||
+                foilsmith::model::IsFunctionName(name),
             "every control sequence is the converter's own");
+    if (command == "\\left") ++fences;
+    if (command == "\\middle") Require(fences > 0, "\\middle stands inside \\left ... \\right");
+    if (command == "\\right") Require(--fences >= 0, "\\right closes a \\left");
   });
+  Require(fences == 0, "every \\left has its \\right");
 }
 
 // The LaTeX the writer makes of a paragraph of the model.

@@ -21,7 +21,7 @@ fi
 cmake --build "$build" -j2 --target foilsmith_deck_fuzz
 
 mkdir -p "$build/deck-corpus" "$build/deck-seeds" "$build/deck-artifacts"
-cp tests/decks/*.pptx tests/decks/*.odp "$build/deck-seeds/"
+cp tests/decks/*.pptx tests/decks/*.odp tests/decks/formulas/*.pptx "$build/deck-seeds/"
 
 "$build/fuzz/foilsmith_deck_fuzz" "$build/deck-corpus" fuzz/deck_corpus "$build/deck-seeds" \
   -dict=fuzz/deck.dict \

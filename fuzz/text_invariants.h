@@ -11,7 +11,7 @@ namespace foilsmith::fuzzing {
 
 // What `text` breaks, or nullptr: an item's text (`item`, after "\item ")
 // begins, past blanks, with "[" or "<" (its label or overlay); a control
-// word is followed, past blanks, by "[" (an optional argument); "!" or "?"
+// word or a "\\" is followed, past blanks, by "[" (an optional argument); "!" or "?"
 // stands right before a backquote (TeX's Spanish marks).
 inline const char* TextTexReadsOtherwise(std::string_view text, bool item) {
   const auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -26,6 +26,13 @@ inline const char* TextTexReadsOtherwise(std::string_view text, bool item) {
       return "no \"!\" or \"?\" stands right before a backquote";
     }
     if (text[i] != '\\' || i + 1 == text.size()) continue;
+    if (text[i + 1] == '\\') {
+      // A line's end ("\\" in a matrix or an equation array) takes an
+      // optional argument too.
+      size_t next = i + 2;
+      while (next < text.size() && is_blank(text[next])) ++next;
+      if (next < text.size() && text[next] == '[') return "no \"\\\\\" is followed by \"[\" unprotected";
+    }
     if (!is_letter(text[i + 1])) {
       ++i;  // a control symbol
       continue;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "latex/math.h"
+
 namespace foilsmith {
 namespace {
 
@@ -192,6 +194,10 @@ size_t FitChars(const model::Paragraph& paragraph, int& breaks) {
       continue;
     }
     ++chars;  // a tab
+    // A formula counts its symbols, and the lines it is as tall as.
+    if (run.kind == model::Run::Kind::kMath && run.formula != nullptr) {
+      breaks += FormulaLines(*run.formula) - 1;
+    }
     chars += Utf8Characters(run.text);
   }
   return chars;

@@ -12,6 +12,7 @@
 
 #include "readers/deck/formats.h"
 #include "readers/deck/picture_part.h"
+#include "readers/deck/pptx_math.h"
 #include "readers/deck/pptx_parts.h"
 #include "readers/deck/pptx_text.h"
 #include "readers/deck/slide_builder.h"
@@ -134,7 +135,8 @@ class SlideHandler : public XmlHandler {
         context_(context),
         inherited_(inherited),
         owns_slide_(owns_slide),
-        text_(builder, context) {}
+        text_(builder, context),
+        math_(builder) {}
 
   bool hidden = false;
   std::vector<Deferred> deferred;
@@ -160,6 +162,13 @@ class SlideHandler : public XmlHandler {
       }
       return;
     }
+    if (math_.open() || pptx::IsOfficeMath(name.ns)) {
+      // A formula: only its own elements count.
+      if (pptx::IsOfficeMath(name.ns) && in_text_ && builder_.InTextShape()) {
+        math_.Start(name.local, atts, text_.in_paragraph());
+      }
+      return;
+    }
     if (IsPresentationMl(name.ns)) {
       StartPresentation(name.local, atts);
     } else if (IsDrawingMl(name.ns)) {
@@ -177,18 +186,29 @@ class SlideHandler : public XmlHandler {
       if (depth > skip_until_) return;
       skip_until_ = 0;
     }
+    if (pptx::IsMarkupCompatibility(name.ns) && name.local == "AlternateContent" &&
+        !alternate_taken_.empty()) {
+      alternate_taken_.pop_back();
+    }
+    if (math_.open() || pptx::IsOfficeMath(name.ns)) {
+      if (pptx::IsOfficeMath(name.ns) && in_text_ && builder_.InTextShape()) {
+        math_.End(name.local);
+      }
+      return;
+    }
     if (IsPresentationMl(name.ns)) {
       EndPresentation(name.local, depth);
     } else if (IsDrawingMl(name.ns)) {
       EndDrawing(name.local, depth);
-    } else if (pptx::IsMarkupCompatibility(name.ns) && name.local == "AlternateContent" &&
-               !alternate_taken_.empty()) {
-      alternate_taken_.pop_back();
     }
   }
 
   void CharacterData(std::string_view text) override {
     if (Failed() || skip_until_ > 0 || !in_text_ || !builder_.InTextShape()) return;
+    if (math_.open()) {
+      math_.Text(text);
+      return;
+    }
     text_.Text(text);
   }
 
@@ -497,6 +517,7 @@ class SlideHandler : public XmlHandler {
   const Inherited& inherited_;
   bool owns_slide_;
   TextReader text_;
+  pptx::MathReader math_;
   int depth_ = 0;
   int skip_until_ = 0;  // the depth of an element left out whole, or 0
   // For each alternate content open, whether one of its choices (or its
@@ -535,7 +556,7 @@ void Replay(SlideBuilder& builder, const model::Paragraph& p) {
         builder.SlideNumber(run.text, run.format);
         break;
       case model::Run::Kind::kMath:
-        builder.Run(run.text, run.format);
+        if (run.formula != nullptr) builder.Math(*run.formula, run.text, run.text.size());
         break;
     }
   }

@@ -205,6 +205,12 @@ void SlideBuilder::SlideNumber(std::string_view text, const RunFormat& format) {
   budget_.Runs(paragraph_.runs(), error_);
 }
 
+void SlideBuilder::Math(model::Formula formula, std::string_view text, size_t nodes) {
+  if (!budget_.Text(text.size() + nodes, error_)) return;
+  paragraph_.AddMath(std::make_shared<const model::Formula>(std::move(formula)), text);
+  budget_.Runs(paragraph_.runs(), error_);
+}
+
 void SlideBuilder::LineBreak() {
   paragraph_.LineBreak();
   budget_.Runs(paragraph_.runs(), error_);
@@ -227,6 +233,7 @@ void SlideBuilder::EndParagraph() {
     const bool bullet = !in_cell_ && !in_notes_ && shapes_.back().kind == ShapeKind::kBody;
     paragraph.mark.kind = bullet ? model::ListMark::Kind::kBullet : model::ListMark::Kind::kNone;
   }
+  paragraph_.SetApartLoneFormula();
   paragraph_.ToParagraph(paragraph);
   if (!budget_.Item(paragraph, error_)) return;
   Keep(std::move(paragraph));

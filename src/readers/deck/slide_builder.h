@@ -121,6 +121,9 @@ class SlideBuilder {
                int slide);
   // A slide-number field showing `text`.
   void SlideNumber(std::string_view text, const RunFormat& format);
+  // A formula, `text` its linear text; `nodes` how many nodes its tree
+  // holds, counted against the budget with the text.
+  void Math(model::Formula formula, std::string_view text, size_t nodes);
   void LineBreak();
   void EndParagraph();
 

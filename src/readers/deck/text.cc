@@ -14,9 +14,10 @@ bool IsVisible(std::string_view text) {
 
 }  // namespace
 
-// A slide-number field shows a number, whatever text it was saved with.
+// A slide-number field shows a number, whatever text it was saved with; a
+// formula shows, even an empty one (it may hold only spaces).
 bool ParagraphText::Shows(const Piece& piece) {
-  return piece.kind == model::Run::Kind::kSlideNumber ||
+  return piece.kind == model::Run::Kind::kSlideNumber || piece.kind == model::Run::Kind::kMath ||
          (piece.kind == model::Run::Kind::kText && IsVisible(piece.text));
 }
 
@@ -57,6 +58,20 @@ void ParagraphText::AddSlideNumber(std::string_view text, const RunFormat& forma
   pieces_.push_back(std::move(piece));
 }
 
+void ParagraphText::AddMath(std::shared_ptr<const model::Formula> formula,
+                            std::string_view text) {
+  if (formula == nullptr) return;
+  Piece piece;
+  piece.kind = model::Run::Kind::kMath;
+  piece.formula = std::move(formula);
+  piece.text = std::string(text);
+  for (char& c : piece.text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  size_ += piece.text.size() + 1;
+  pieces_.push_back(std::move(piece));
+}
+
 void ParagraphText::LineBreak() {
   Piece piece;
   piece.kind = model::Run::Kind::kLineBreak;
@@ -72,10 +87,25 @@ void ParagraphText::AppendParagraph(const ParagraphText& other) {
       LineBreak();
     } else if (piece.kind == model::Run::Kind::kSlideNumber) {
       AddSlideNumber(piece.text, piece.format);
+    } else if (piece.kind == model::Run::Kind::kMath) {
+      AddMath(piece.formula, piece.text);
     } else {
       AddLink(piece.text, piece.format, piece.link, piece.link_slide);
     }
   }
+}
+
+void ParagraphText::SetApartLoneFormula() {
+  Piece* lone = nullptr;
+  for (Piece& piece : pieces_) {
+    if (!Shows(piece)) continue;
+    if (lone != nullptr || piece.kind != model::Run::Kind::kMath) return;
+    lone = &piece;
+  }
+  if (lone == nullptr || lone->formula->display) return;
+  auto display = std::make_shared<model::Formula>(*lone->formula);
+  display->display = true;
+  lone->formula = std::move(display);
 }
 
 bool ParagraphText::Visible() const {
@@ -101,6 +131,7 @@ void ParagraphText::ToParagraph(model::Paragraph& out) const {
       run.text = piece.text;
       run.link = piece.link;
       run.link_slide = piece.link_slide;
+      run.formula = piece.formula;
     }
     out.runs.push_back(std::move(run));
   }

@@ -4,6 +4,7 @@
 #define FOILSMITH_READERS_DECK_TEXT_H_
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +36,15 @@ class ParagraphText {
   // Adds a slide-number field that showed `text`.
   void AddSlideNumber(std::string_view text, const RunFormat& format);
 
+  // Adds a formula, `text` its linear text (a line feed in it a blank).
+  void AddMath(std::shared_ptr<const model::Formula> formula, std::string_view text);
+
   // Adds a line break.
   void LineBreak();
+
+  // A formula that is all a paragraph shows is a paragraph of its own:
+  // it is set apart (display), as a formula marked so is.
+  void SetApartLoneFormula();
 
   // Adds the pieces of `other` after a line break (a second paragraph of
   // a title).
@@ -66,6 +74,7 @@ class ParagraphText {
     std::string text;
     std::string link;
     int link_slide = 0;
+    std::shared_ptr<const model::Formula> formula;  // kMath
     bool line_break() const { return kind == model::Run::Kind::kLineBreak; }
   };
   static bool Shows(const Piece& piece);
