@@ -205,6 +205,13 @@ void SlideBuilder::SlideNumber(std::string_view text, const RunFormat& format) {
   budget_.Runs(paragraph_.runs(), error_);
 }
 
+void SlideBuilder::Math(std::shared_ptr<const model::Formula> formula, std::string_view text,
+                        const RunFormat& format) {
+  if (!budget_.Text(text.size() + 1, error_)) return;
+  paragraph_.AddMath(std::move(formula), text, format);
+  budget_.Runs(paragraph_.runs(), error_);
+}
+
 void SlideBuilder::LineBreak() {
   paragraph_.LineBreak();
   budget_.Runs(paragraph_.runs(), error_);

@@ -16,6 +16,7 @@
 #define FOILSMITH_READERS_DECK_SLIDE_BUILDER_H_
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -119,6 +120,9 @@ class SlideBuilder {
   void Run(std::string_view text, const RunFormat& format);
   void LinkRun(std::string_view text, const RunFormat& format, std::string_view url,
                int slide);
+  // A formula, with its linear text.
+  void Math(std::shared_ptr<const model::Formula> formula, std::string_view text,
+            const RunFormat& format);
   // A slide-number field showing `text`.
   void SlideNumber(std::string_view text, const RunFormat& format);
   void LineBreak();

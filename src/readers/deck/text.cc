@@ -16,7 +16,7 @@ bool IsVisible(std::string_view text) {
 
 // A slide-number field shows a number, whatever text it was saved with.
 bool ParagraphText::Shows(const Piece& piece) {
-  return piece.kind == model::Run::Kind::kSlideNumber ||
+  return piece.kind == model::Run::Kind::kSlideNumber || piece.kind == model::Run::Kind::kMath ||
          (piece.kind == model::Run::Kind::kText && IsVisible(piece.text));
 }
 
@@ -57,6 +57,18 @@ void ParagraphText::AddSlideNumber(std::string_view text, const RunFormat& forma
   pieces_.push_back(std::move(piece));
 }
 
+void ParagraphText::AddMath(std::shared_ptr<const model::Formula> formula, std::string_view text,
+                            const RunFormat& format) {
+  if (formula == nullptr) return;
+  Piece piece;
+  piece.format = format;
+  piece.kind = model::Run::Kind::kMath;
+  piece.text = std::string(text);
+  piece.formula = std::move(formula);
+  size_ += piece.text.size() + 1;
+  pieces_.push_back(std::move(piece));
+}
+
 void ParagraphText::LineBreak() {
   Piece piece;
   piece.kind = model::Run::Kind::kLineBreak;
@@ -72,6 +84,8 @@ void ParagraphText::AppendParagraph(const ParagraphText& other) {
       LineBreak();
     } else if (piece.kind == model::Run::Kind::kSlideNumber) {
       AddSlideNumber(piece.text, piece.format);
+    } else if (piece.kind == model::Run::Kind::kMath) {
+      AddMath(piece.formula, piece.text, piece.format);
     } else {
       AddLink(piece.text, piece.format, piece.link, piece.link_slide);
     }
@@ -101,6 +115,7 @@ void ParagraphText::ToParagraph(model::Paragraph& out) const {
       run.text = piece.text;
       run.link = piece.link;
       run.link_slide = piece.link_slide;
+      run.formula = piece.formula;
     }
     out.runs.push_back(std::move(run));
   }

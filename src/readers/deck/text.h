@@ -4,6 +4,7 @@
 #define FOILSMITH_READERS_DECK_TEXT_H_
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ class ParagraphText {
   // Adds a slide-number field that showed `text`.
   void AddSlideNumber(std::string_view text, const RunFormat& format);
 
+  // Adds a formula, with its linear text (counted as its size).
+  void AddMath(std::shared_ptr<const model::Formula> formula, std::string_view text,
+               const RunFormat& format);
+
   // Adds a line break.
   void LineBreak();
 
@@ -42,7 +47,8 @@ class ParagraphText {
   // a title).
   void AppendParagraph(const ParagraphText& other);
 
-  // Whether the paragraph holds anything but blanks, tabs and breaks.
+  // Whether the paragraph holds anything but blanks, tabs and breaks (a
+  // formula counts as visible).
   bool Visible() const;
 
   // How many bytes of text it holds.
@@ -66,6 +72,7 @@ class ParagraphText {
     std::string text;
     std::string link;
     int link_slide = 0;
+    std::shared_ptr<const model::Formula> formula;  // kMath
     bool line_break() const { return kind == model::Run::Kind::kLineBreak; }
   };
   static bool Shows(const Piece& piece);
