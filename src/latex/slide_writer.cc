@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "latex/fit.h"
+#include "latex/math.h"
 #include "latex/text.h"
 #include "latex/writer.h"
 
@@ -368,7 +369,28 @@ bool PlainPictureName(std::string_view name) {
   return true;
 }
 
-std::string DeckPackages(const model::Presentation& deck) {
+namespace {
+
+bool HasMath(const model::Paragraph& paragraph) {
+  for (const model::Run& run : paragraph.runs) {
+    if (run.kind == model::Run::Kind::kMath) return true;
+  }
+  return false;
+}
+
+// Whether a slide of the deck holds a formula: in its title, its content
+// or its notes.
+bool DeckHasMath(const model::Presentation& deck) {
+  for (const model::Slide& slide : deck.slides) {
+    bool math = HasMath(slide.title);
+    model::ForEachParagraph(slide, [&math](const model::Paragraph& p) { math = math || HasMath(p); });
+    for (const model::Paragraph& p : slide.notes) math = math || HasMath(p);
+    if (math) return true;
+  }
+  return false;
+}
+
+std::string TablePackages(const model::Presentation& deck) {
   // A cropped picture is measured in a box of its own first.
   std::string packages;
   for (const model::Slide& slide : deck.slides) {
@@ -398,6 +420,14 @@ std::string DeckPackages(const model::Presentation& deck) {
   return packages;
 }
 
+}  // namespace
+
+std::string DeckPackages(const model::Presentation& deck) {
+  std::string packages = TablePackages(deck);
+  if (DeckHasMath(deck)) packages.insert(0, "\\usepackage{amsmath}\n\\usepackage{amssymb}\n");
+  return packages;
+}
+
 SlideWriter::SlideWriter(ConversionState& st, const BeamerOutput& out,
                          const model::Presentation& deck, int aspect_ratio,
                          PictureNames names)
@@ -421,6 +451,7 @@ SlideWriter::SlideWriter(ConversionState& st, const BeamerOutput& out,
 
 void SlideWriter::MakeText(const model::Paragraph& paragraph, bool links) {
   text_.clear();
+  as_text_ += FormulasWrittenAsText(paragraph);
   replaced_ += links ? AppendLinkedParagraph(text_, paragraph, &written_)
                      : AppendParagraph(text_, paragraph);
 }
@@ -428,6 +459,7 @@ void SlideWriter::MakeText(const model::Paragraph& paragraph, bool links) {
 size_t SlideWriter::Write(const model::Slide& slide) {
   replaced_ = 0;
   not_shown_ = 0;
+  as_text_ = 0;
   slide_ = slide.number;
   if (named_sections_ && slide.section.has_value()) {
     // The frame before closes first, as newframe would close it, so that

@@ -38,8 +38,9 @@ constexpr size_t kTableCellMarkup = 192;
 // opening and closing). Never less than ParagraphLatexBytes.
 size_t DeckParagraphLatexBytes(const model::Paragraph& paragraph);
 
-// The preamble lines a deck needs beyond the fixed preamble: multirow
-// when a table has a cell that spans rows; empty otherwise.
+// The preamble lines a deck needs beyond the fixed preamble: amsmath and
+// amssymb when a slide holds a formula, multirow when a table has a cell
+// that spans rows; empty otherwise.
 std::string DeckPackages(const model::Presentation& deck);
 
 // Appends `url` to `out` as the first argument of \href, or returns false
@@ -74,6 +75,9 @@ class SlideWriter {
   // How many pictures of the slide written last could not be converted
   // and stand as placeholders.
   size_t pictures_not_shown() const { return not_shown_; }
+  // How many formulas of the slide written last were written (in part) as
+  // their text.
+  size_t formulas_as_text() const { return as_text_; }
 
   // The numbers of the slides written below the readable size (fit.h).
   const std::vector<int>& below_floor() const { return below_floor_; }
@@ -102,6 +106,7 @@ class SlideWriter {
   int slide_ = 0;          // the number of the slide being written
   bool in_columns_ = false;
   size_t not_shown_ = 0;
+  size_t as_text_ = 0;
 };
 
 }  // namespace foilsmith

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "latex/characters.h"
+#include "latex/math.h"
 
 namespace foilsmith {
 namespace {
@@ -216,9 +217,13 @@ bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t
         out.append("\\insertframenumber{}");
         break;
       case Kind::kMath:
-        // Until formulas are written as math: their linear text.
-        if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
-        if (!AppendUtf8TextUpTo(out, run.text, limit, replaced)) return false;
+        // A formula has its own styles: no text wrappers around it.
+        if (run.formula == nullptr) {
+          if (!AppendUtf8TextUpTo(out, run.text, limit, replaced)) return false;
+        } else {
+          replaced += AppendFormula(out, *run.formula);
+          if (out.size() > limit) return false;
+        }
         break;
     }
   }

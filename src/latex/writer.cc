@@ -434,7 +434,10 @@ void BeamerWriter::WritePresentation(
   for (const model::Slide& slide : presentation.slides) {
     const size_t replaced = slides.Write(slide);
     const size_t pictures = slides.pictures_not_shown();
-    if (replaced > 0 || pictures > 0) replaced_.push_back({slide.number, replaced, pictures});
+    const size_t formulas = slides.formulas_as_text();
+    if (replaced > 0 || pictures > 0 || formulas > 0) {
+      replaced_.push_back({slide.number, replaced, pictures, formulas});
+    }
   }
   for (const int number : slides.below_floor()) {
     fit_report_.push_back("slide " + std::to_string(number) + ": " + kBelowFloorReport);
@@ -453,6 +456,10 @@ std::vector<std::string> BeamerWriter::ReplacementReport() const {
       lines.push_back("slide " + std::to_string(r.slide) + ": " + std::to_string(r.characters) +
                       (r.characters == 1 ? " character" : " characters") +
                       " not in the character table, written as \"?\"");
+    }
+    if (r.formulas > 0) {
+      lines.push_back("slide " + std::to_string(r.slide) + ": " + std::to_string(r.formulas) +
+                      (r.formulas == 1 ? " formula" : " formulas") + " written as text");
     }
     if (r.pictures > 0) {
       lines.push_back("slide " + std::to_string(r.slide) + ": " + std::to_string(r.pictures) +

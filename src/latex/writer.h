@@ -132,6 +132,7 @@ class BeamerWriter : public model::OutlineSink {
     int slide;
     size_t characters;
     size_t pictures = 0;
+    size_t formulas = 0;  // written as their text
   };
 
   ConversionState st_;
