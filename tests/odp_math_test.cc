@@ -136,7 +136,7 @@ TEST(MathMlTest, EachElementAsItsTree) {
        "a:bf #1:bf b:up"},
       {"<mn> 3.14 </mn><mo>+</mo><mo>&#x2062;</mo><mo>&#x2061;</mo><mtext>  if  x  </mtext>"
        "<ms>s</ms>",
-       "#3.14 '+ \"if x\" \"\"s\"\""},
+       "#3.14 '+ \" if x \" \"\"s\"\""},
       {"<mspace width='0.5em'/><mspace width='thickmathspace'/><mspace width='6pt'/>"
        "<mspace width='huge'/><mspace/>",
        "space(0.50) space(0.28) space(0.60) space(0.00) space(0.00)"},
@@ -195,6 +195,12 @@ TEST(MathMlTest, EachElementAsItsTree) {
        "<mrow><mo fence='true' stretchy='true'>{</mo><mi>y</mi>"
        "<mo fence='true' stretchy='true'/></mrow>",
        "fence{|}(x,[x '> #0]) fence{(y)"},
+      // A fence on one side alone is one where it says so; an empty row
+      // is nothing.
+      {"<mrow><mo fence='true' stretchy='true'>{</mo><mrow><mtable><mtr><mtd><mi>a</mi></mtd>"
+       "</mtr></mtable></mrow></mrow><mrow><mi>b</mi><mo fence='true' stretchy='true'>|</mo>"
+       "</mrow><mrow><mo>(</mo><mi>c</mi></mrow><mrow/><mo>=</mo>",
+       "fence{(matrix([a])) fence|(b) ['( c] '="},
       // Tables: a matrix; rows of equations an equation array.
       {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr>"
        "<mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable>",

@@ -124,6 +124,16 @@ std::string Collapse(std::string_view text) {
   return out;
 }
 
+// Words inside a formula: as Collapse, but a blank at either end stays,
+// as the formula's own program shows it (x "  if " x > 0).
+std::string Spaced(std::string_view text) {
+  std::string out;
+  if (!text.empty() && IsSpace(text.front())) out += ' ';
+  out += Collapse(text);
+  if (out != " " && !text.empty() && IsSpace(text.back())) out += ' ';
+  return out;
+}
+
 // How many characters a UTF-8 text holds.
 size_t Characters(std::string_view text) {
   size_t count = 0;
@@ -200,7 +210,7 @@ class Converter {
       if (OneOf(text, kInvisible)) return Row();
       return Leaf(Kind::kOperator, std::move(text), variant);
     }
-    if (name == "mtext") return Leaf(Kind::kText, Collapse(e.text));
+    if (name == "mtext") return Leaf(Kind::kText, Spaced(e.text));
     if (name == "ms") return Leaf(Kind::kText, "\"" + Collapse(e.text) + "\"");
     if (name == "mspace") {
       MathNode space = Leaf(Kind::kSpace, {});
@@ -261,12 +271,28 @@ class Converter {
   // The items of a row: fenced stretches found, functions given their
   // arguments, a row of one item that item.
   MathNode RowOf(const std::vector<Element>& children, MathStyle variant) {
+    return RowOf(Span{children.data(), children.size()}, variant);
+  }
+
+ private:
+  // Elements one after another in a row.
+  struct Span {
+    const Element* data;
+    size_t size;
+    const Element& operator[](size_t i) const { return data[i]; }
+    const Element* begin() const { return data; }
+    const Element* end() const { return data + size; }
+    const Element& front() const { return data[0]; }
+    const Element& back() const { return data[size - 1]; }
+  };
+
+  MathNode RowOf(Span children, MathStyle variant) {
     if (const auto fenced = FenceOf(children, variant)) return *fenced;
     std::vector<MathNode> items;
-    items.reserve(children.size());
+    items.reserve(children.size);
     for (const Element& child : children) {
       MathNode item = Convert(child, variant);
-      if (IsEmptyRow(item) && child.name != "mrow") continue;
+      if (IsEmptyRow(item)) continue;
       items.push_back(std::move(item));
     }
     std::vector<MathNode> out;
@@ -288,7 +314,6 @@ class Converter {
     return Node(Kind::kRow, std::move(out));
   }
 
- private:
   static MathStyle VariantOf(const Element& e, MathStyle inherited) {
     const std::string value = Collapse(e.Attribute("mathvariant"));
     if (value.empty()) return inherited;
@@ -423,15 +448,31 @@ class Converter {
   // A row standing between a fence operator and another, the fences
   // drawn to its height: "(", the items, ")". Fences that are characters
   // alone must pair with nothing between them: "(a)+(b)" is no fence.
-  std::optional<MathNode> FenceOf(const std::vector<Element>& children, MathStyle variant) {
-    if (children.size() < 2) return std::nullopt;
+  std::optional<MathNode> FenceOf(Span children, MathStyle variant) {
+    if (children.size < 2) return std::nullopt;
     const Element& first = children.front();
     const Element& last = children.back();
-    if (!IsFenceOperator(first, true) || !IsFenceOperator(last, false)) return std::nullopt;
+    // A fence on one side alone ("{" before the cases of a function) is
+    // one that says it is.
+    const bool opens = IsFenceOperator(first, true);
+    const bool closes = IsFenceOperator(last, false);
+    if (opens != closes) {
+      const Element& fence = opens ? first : last;
+      if (!True(fence.Attribute("fence")) || !True(fence.Attribute("stretchy"))) {
+        return std::nullopt;
+      }
+      MathNode fenced;
+      fenced.kind = Kind::kFenced;
+      (opens ? fenced.open : fenced.close) = Collapse(fence.text);
+      fenced.children.push_back(RowOf(Span{children.data + (opens ? 1 : 0), children.size - 1},
+                                      variant));
+      return fenced;
+    }
+    if (!opens) return std::nullopt;
     const bool marked = True(first.Attribute("fence")) || True(first.Attribute("stretchy"));
     if (!marked) {
       int depth = 0;
-      for (size_t i = 1; i + 1 < children.size(); ++i) {
+      for (size_t i = 1; i + 1 < children.size; ++i) {
         if (children[i].name != "mo") continue;
         const std::string text = Collapse(children[i].text);
         if (OneOf(text, kOpenFences)) ++depth;
@@ -442,22 +483,17 @@ class Converter {
     fenced.kind = Kind::kFenced;
     fenced.open = Collapse(first.text);
     fenced.close = Collapse(last.text);
-    std::vector<Element> part;
-    const auto flush = [&]() {
-      fenced.children.push_back(RowOf(part, variant));
-      part.clear();
-    };
+    size_t start = 1;
     bool separated = false;
-    for (size_t i = 1; i + 1 < children.size(); ++i) {
-      if (IsSeparator(children[i])) {
-        if (!separated) fenced.separator = Collapse(children[i].text);
+    for (size_t i = 1; i < children.size; ++i) {
+      if (i + 1 < children.size && !IsSeparator(children[i])) continue;
+      if (i + 1 < children.size && !separated) {
+        fenced.separator = Collapse(children[i].text);
         separated = true;
-        flush();
-        continue;
       }
-      part.push_back(children[i]);
+      fenced.children.push_back(RowOf(Span{children.data + start, i - start}, variant));
+      start = i + 1;
     }
-    flush();
     return fenced;
   }
 
