@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "latex/fit.h"
 #include "latex/text.h"
 #include "model/math.h"
 
@@ -287,7 +288,7 @@ TEST(MathWriter, LinearText) {
   const MathNode root =
       Row({I("f"), Fenced("(", ")", {I("a"), I("b")}, ","), O("="),
            Node(Kind::kLargeOperator, {I("i"), I("n"), I("x")}, "\u2211")});
-  EXPECT_EQ(LinearText(root), "f(a,b)=\u2211inx");
+  EXPECT_EQ(model::LinearText(root), "f(a,b)=\u2211inx");
 }
 
 TEST(MathWriter, ParagraphWritesFormulasInPlace) {
@@ -304,6 +305,33 @@ TEST(MathWriter, ParagraphWritesFormulasInPlace) {
   std::string out;
   AppendParagraph(out, p);
   EXPECT_EQ(out, "so $x<1$ holds");
+}
+
+TEST(MathWriter, FitCountsSymbolsAndLines) {
+  const struct {
+    MathNode root;
+    bool display;
+    int breaks;
+  } cases[] = {
+      {Row({I("x")}), false, 0},
+      {Row({I("x")}), true, 1},
+      {Row({Node(Kind::kFraction, {I("a"), Node(Kind::kFraction, {I("b"), I("c")})})}), false, 2},
+      {Row({Node(Kind::kLargeOperator, {I("i"), E(), I("x")}, "\u2211")}), false, 1},
+      {Row({Fenced("(", ")", {Node(Kind::kMatrix, {Row({I("a")}), Row({I("b")}), Row({I("c")})})})}),
+       true, 3},
+  };
+  for (const auto& c : cases) {
+    model::Paragraph p;
+    model::Run& run = p.AddRun(model::Run::Kind::kMath, {});
+    auto formula = std::make_shared<model::Formula>();
+    formula->root = c.root;
+    formula->display = c.display;
+    run.formula = formula;
+    run.text = "x2";
+    int breaks = 0;
+    EXPECT_EQ(FitChars(p, breaks), 3u);  // its text, and the room before it
+    EXPECT_EQ(breaks, c.breaks);
+  }
 }
 
 }  // namespace

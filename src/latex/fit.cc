@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "latex/math.h"
+
 namespace foilsmith {
 namespace {
 
@@ -135,6 +137,10 @@ size_t FitChars(const model::Paragraph& paragraph, int& breaks) {
       continue;
     }
     ++chars;  // a tab
+    // A formula counts its symbols, and the lines it is as tall as.
+    if (run.kind == model::Run::Kind::kMath && run.formula != nullptr) {
+      breaks += FormulaLines(*run.formula) - 1;
+    }
     for (const char c : run.text) {
       if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
     }

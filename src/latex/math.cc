@@ -1,5 +1,6 @@
 #include "latex/math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -577,7 +578,7 @@ void MathWriter::Space(double em) {
 
 void MathWriter::Node(const MathNode& node, int depth) {
   if (++depth > kMaxMathDepth) {
-    Text(LinearText(node));
+    Text(model::LinearText(node));
     return;
   }
   switch (node.kind) {
@@ -687,27 +688,40 @@ void ForEachNode(const MathNode& root, F&& f) {
   }
 }
 
+// The lines `node` is about as tall as; parts nested deeper than the
+// writer goes count as a line, as their text does.
+int Lines(const MathNode& node, int depth) {
+  if (++depth > kMaxMathDepth) return 1;
+  int tallest = 1;
+  for (const MathNode& child : node.children) tallest = std::max(tallest, Lines(child, depth));
+  switch (node.kind) {
+    case Kind::kFraction:
+      if (node.fraction == MathNode::Fraction::kBar ||
+          node.fraction == MathNode::Fraction::kNoBar) {
+        return Lines(Child(node, 0), depth) + Lines(Child(node, 1), depth);
+      }
+      return tallest;
+    case Kind::kLargeOperator:
+      if (node.limits == MathNode::Limits::kBelowAbove &&
+          (!IsEmpty(Child(node, 0)) || !IsEmpty(Child(node, 1)))) {
+        return std::max(2, tallest);
+      }
+      return tallest;
+    case Kind::kMatrix:
+    case Kind::kEquationArray: {
+      int lines = 0;
+      for (const MathNode& row : node.children) lines += Lines(row, depth);
+      return std::max(1, lines);
+    }
+    default:
+      return tallest;
+  }
+}
+
 }  // namespace
 
-std::string LinearText(const MathNode& root) {
-  // Each node's own text before its children, a fence's around them.
-  std::string text;
-  std::vector<std::pair<const MathNode*, size_t>> stack{{&root, 0}};
-  while (!stack.empty()) {
-    auto& [node, next] = stack.back();
-    if (next == 0) text += node->kind == Kind::kFenced ? node->open : node->text;
-    if (next > 0 && node->kind == Kind::kFenced && next < node->children.size()) {
-      text += node->separator;
-    }
-    if (next < node->children.size()) {
-      const MathNode* child = &node->children[next++];
-      stack.emplace_back(child, 0);
-      continue;
-    }
-    if (node->kind == Kind::kFenced) text += node->close;
-    stack.pop_back();
-  }
-  return text;
+int FormulaLines(const model::Formula& formula) {
+  return Lines(formula.root, 0) + (formula.display ? 1 : 0);
 }
 
 size_t AppendFormula(std::string& out, const model::Formula& formula) {

@@ -33,12 +33,14 @@ bool AppendMathCharacter(std::string& out, char32_t c);
 // LaTeX form (kFallback), or parts nested deeper than kMaxMathDepth.
 bool WrittenAsText(const model::Formula& formula);
 
+// How many lines of text a formula is about as tall as: 1 for a line of
+// symbols, more for a fraction, a sum with limits below and above, a
+// matrix or an equation array; one more for a display formula, for the
+// room set around it.
+int FormulaLines(const model::Formula& formula);
+
 // How many formulas of the paragraph WrittenAsText holds true for.
 size_t FormulasWrittenAsText(const model::Paragraph& paragraph);
-
-// The linear text of a formula's node: its characters in reading order,
-// for what counts characters.
-std::string LinearText(const model::MathNode& node);
 
 }  // namespace foilsmith
 

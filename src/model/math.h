@@ -7,6 +7,7 @@
 #define FOILSMITH_MODEL_MATH_H_
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace foilsmith::model {
@@ -79,6 +80,29 @@ struct Formula {
   MathNode root;  // a kRow
   bool display = false;
 };
+
+// The linear text of a formula's node: its characters in reading order
+// (a node's own text before its children's, a fence's delimiters and
+// separators around its items), for what counts characters and for a
+// part written as text. It walks the tree without recursion.
+inline std::string LinearText(const MathNode& root) {
+  std::string text;
+  std::vector<std::pair<const MathNode*, size_t>> stack{{&root, 0}};
+  while (!stack.empty()) {
+    auto& [node, next] = stack.back();
+    const bool fenced = node->kind == MathNode::Kind::kFenced;
+    if (next == 0) text += fenced ? node->open : node->text;
+    if (next > 0 && fenced && next < node->children.size()) text += node->separator;
+    if (next < node->children.size()) {
+      const MathNode* child = &node->children[next++];
+      stack.emplace_back(child, 0);
+      continue;
+    }
+    if (fenced) text += node->close;
+    stack.pop_back();
+  }
+  return text;
+}
 
 }  // namespace foilsmith::model
 

@@ -424,17 +424,20 @@ class ContentHandler : public XmlHandler {
     const OdpObject* object = FindObject(href);
     if (object == nullptr) return;
     if (object->kind == OdpObject::Kind::kFormula) {
+      // Its tree takes room beyond its text: each place it stands has its
+      // parts counted with the slide text.
+      model::Formula formula = *object->formula;
+      const size_t nodes = object->parts * kMathPartBytes;
       if (!in_frame) {
-        auto inline_formula = std::make_shared<model::Formula>(*object->formula);
-        inline_formula->display = false;
-        builder_.Math(std::move(inline_formula), object->text, formats_.back());
+        formula.display = false;
+        builder_.Math(std::move(formula), object->text, nodes);
         after_space_ = false;
         return;
       }
       // The formula is the frame's: its replacement picture is not shown.
       if (frame_.depth > 0) frame_.formula = true;
       builder_.BeginParagraph(1);
-      builder_.Math(object->formula, object->text, RunFormat());
+      builder_.Math(std::move(formula), object->text, nodes);
       builder_.EndParagraph();
     } else if (object->kind == OdpObject::Kind::kChart && in_frame) {
       for (const std::string& paragraph : object->title) {
@@ -455,9 +458,6 @@ class ContentHandler : public XmlHandler {
     if (found == objects_.end()) {
       OdpObject object;
       if (!ReadOdpObject(*archive_, folder, object, stop)) return nullptr;
-      // A formula's tree takes room beyond its text: its parts are counted
-      // with the slide text.
-      if (!budget_.Text(object.parts * kMathPartBytes, stop)) return nullptr;
       found = objects_.emplace(folder, std::move(object)).first;
     }
     return &found->second;

@@ -12,6 +12,7 @@
 
 #include "readers/deck/formats.h"
 #include "readers/deck/picture_part.h"
+#include "readers/deck/pptx_math.h"
 #include "readers/deck/pptx_parts.h"
 #include "readers/deck/pptx_text.h"
 #include "readers/deck/slide_builder.h"
@@ -123,7 +124,8 @@ class SlideHandler : public XmlHandler {
         context_(context),
         inherited_(inherited),
         owns_slide_(owns_slide),
-        text_(builder, context) {}
+        text_(builder, context),
+        math_(builder) {}
 
   bool hidden = false;
   std::vector<Deferred> deferred;
@@ -133,8 +135,21 @@ class SlideHandler : public XmlHandler {
     ++depth_;
     if (Failed() || skip_until_ > 0) return;
     if (pptx::IsMarkupCompatibility(name.ns)) {
-      // The fallback of alternate content repeats its choice.
+      // The fallback of alternate content repeats its choice (a formula's
+      // fallback is its picture), and so would a second choice.
+      if (name.local == "AlternateContent") alternates_.push_back(false);
       if (name.local == "Fallback") skip_until_ = depth_;
+      if (name.local == "Choice" && !alternates_.empty()) {
+        if (alternates_.back()) skip_until_ = depth_;
+        alternates_.back() = true;
+      }
+      return;
+    }
+    if (math_.open() || pptx::IsOfficeMath(name.ns)) {
+      // A formula: only its own elements count.
+      if (pptx::IsOfficeMath(name.ns) && in_text_ && builder_.InTextShape()) {
+        math_.Start(name.local, atts, text_.in_paragraph());
+      }
       return;
     }
     if (IsPresentationMl(name.ns)) {
@@ -154,6 +169,16 @@ class SlideHandler : public XmlHandler {
       if (depth > skip_until_) return;
       skip_until_ = 0;
     }
+    if (pptx::IsMarkupCompatibility(name.ns) && name.local == "AlternateContent" &&
+        !alternates_.empty()) {
+      alternates_.pop_back();
+    }
+    if (math_.open() || pptx::IsOfficeMath(name.ns)) {
+      if (pptx::IsOfficeMath(name.ns) && in_text_ && builder_.InTextShape()) {
+        math_.End(name.local);
+      }
+      return;
+    }
     if (IsPresentationMl(name.ns)) {
       EndPresentation(name.local, depth);
     } else if (IsDrawingMl(name.ns)) {
@@ -163,6 +188,10 @@ class SlideHandler : public XmlHandler {
 
   void CharacterData(std::string_view text) override {
     if (Failed() || skip_until_ > 0 || !in_text_ || !builder_.InTextShape()) return;
+    if (math_.open()) {
+      math_.Text(text);
+      return;
+    }
     text_.Text(text);
   }
 
@@ -471,6 +500,8 @@ class SlideHandler : public XmlHandler {
   const Inherited& inherited_;
   bool owns_slide_;
   TextReader text_;
+  pptx::MathReader math_;
+  std::vector<bool> alternates_;  // per open mc:AlternateContent: a choice taken
   int depth_ = 0;
   int skip_until_ = 0;  // the depth of an element left out whole, or 0
   int root_ = 0;
@@ -506,7 +537,7 @@ void Replay(SlideBuilder& builder, const model::Paragraph& p) {
         builder.SlideNumber(run.text, run.format);
         break;
       case model::Run::Kind::kMath:
-        builder.Run(run.text, run.format);
+        if (run.formula != nullptr) builder.Math(*run.formula, run.text, run.text.size());
         break;
     }
   }

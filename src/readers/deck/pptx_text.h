@@ -34,6 +34,9 @@ class TextReader {
   void End(std::string_view local);
   void Text(std::string_view text);
 
+  // Whether a paragraph (a:p) is open.
+  bool in_paragraph() const { return in_paragraph_; }
+
  private:
   SlideBuilder& builder_;
   const LinkContext& context_;

@@ -205,10 +205,9 @@ void SlideBuilder::SlideNumber(std::string_view text, const RunFormat& format) {
   budget_.Runs(paragraph_.runs(), error_);
 }
 
-void SlideBuilder::Math(std::shared_ptr<const model::Formula> formula, std::string_view text,
-                        const RunFormat& format) {
-  if (!budget_.Text(text.size() + 1, error_)) return;
-  paragraph_.AddMath(std::move(formula), text, format);
+void SlideBuilder::Math(model::Formula formula, std::string_view text, size_t nodes) {
+  if (!budget_.Text(text.size() + nodes, error_)) return;
+  paragraph_.AddMath(std::make_shared<const model::Formula>(std::move(formula)), text);
   budget_.Runs(paragraph_.runs(), error_);
 }
 

@@ -16,7 +16,6 @@
 #define FOILSMITH_READERS_DECK_SLIDE_BUILDER_H_
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,11 +119,11 @@ class SlideBuilder {
   void Run(std::string_view text, const RunFormat& format);
   void LinkRun(std::string_view text, const RunFormat& format, std::string_view url,
                int slide);
-  // A formula, with its linear text.
-  void Math(std::shared_ptr<const model::Formula> formula, std::string_view text,
-            const RunFormat& format);
   // A slide-number field showing `text`.
   void SlideNumber(std::string_view text, const RunFormat& format);
+  // A formula, `text` its linear text; `nodes` how many nodes its tree
+  // holds, counted against the budget with the text.
+  void Math(model::Formula formula, std::string_view text, size_t nodes);
   void LineBreak();
   void EndParagraph();
 

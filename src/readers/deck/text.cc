@@ -14,7 +14,8 @@ bool IsVisible(std::string_view text) {
 
 }  // namespace
 
-// A slide-number field shows a number, whatever text it was saved with.
+// A slide-number field shows a number, whatever text it was saved with; a
+// formula shows, even an empty one (it may hold only spaces).
 bool ParagraphText::Shows(const Piece& piece) {
   return piece.kind == model::Run::Kind::kSlideNumber || piece.kind == model::Run::Kind::kMath ||
          (piece.kind == model::Run::Kind::kText && IsVisible(piece.text));
@@ -57,14 +58,16 @@ void ParagraphText::AddSlideNumber(std::string_view text, const RunFormat& forma
   pieces_.push_back(std::move(piece));
 }
 
-void ParagraphText::AddMath(std::shared_ptr<const model::Formula> formula, std::string_view text,
-                            const RunFormat& format) {
+void ParagraphText::AddMath(std::shared_ptr<const model::Formula> formula,
+                            std::string_view text) {
   if (formula == nullptr) return;
   Piece piece;
-  piece.format = format;
   piece.kind = model::Run::Kind::kMath;
-  piece.text = std::string(text);
   piece.formula = std::move(formula);
+  piece.text = std::string(text);
+  for (char& c : piece.text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
   size_ += piece.text.size() + 1;
   pieces_.push_back(std::move(piece));
 }
@@ -85,7 +88,7 @@ void ParagraphText::AppendParagraph(const ParagraphText& other) {
     } else if (piece.kind == model::Run::Kind::kSlideNumber) {
       AddSlideNumber(piece.text, piece.format);
     } else if (piece.kind == model::Run::Kind::kMath) {
-      AddMath(piece.formula, piece.text, piece.format);
+      AddMath(piece.formula, piece.text);
     } else {
       AddLink(piece.text, piece.format, piece.link, piece.link_slide);
     }

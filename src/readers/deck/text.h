@@ -36,9 +36,8 @@ class ParagraphText {
   // Adds a slide-number field that showed `text`.
   void AddSlideNumber(std::string_view text, const RunFormat& format);
 
-  // Adds a formula, with its linear text (counted as its size).
-  void AddMath(std::shared_ptr<const model::Formula> formula, std::string_view text,
-               const RunFormat& format);
+  // Adds a formula, `text` its linear text (a line feed in it a blank).
+  void AddMath(std::shared_ptr<const model::Formula> formula, std::string_view text);
 
   // Adds a line break.
   void LineBreak();
@@ -47,8 +46,7 @@ class ParagraphText {
   // a title).
   void AppendParagraph(const ParagraphText& other);
 
-  // Whether the paragraph holds anything but blanks, tabs and breaks (a
-  // formula counts as visible).
+  // Whether the paragraph holds anything but blanks, tabs and breaks.
   bool Visible() const;
 
   // How many bytes of text it holds.
