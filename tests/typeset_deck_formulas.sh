@@ -2,7 +2,7 @@
 # The formula fixture deck (tests/decks/formulas), saved by Impress as .odp
 # and .pptx, converted by FOILSMITH and typeset: on the last page of each
 # slide (its overlays shown) the formula's symbols must stand in the order
-# that formulas.readings gives them, as pdftotext reads the math fonts
+# that formulas.FORMAT.readings gives them, as pdftotext reads the math fonts
 # (∫ is "Z", ∑ "X", ∏ "Y", a large bracket one of its pieces). Standard
 # error must count no formula written as text.
 #   bash tests/typeset_deck_formulas.sh FOILSMITH DECKS_DIR
@@ -10,7 +10,7 @@
 set -euo pipefail
 foilsmith=$1
 decks=$2
-for tool in pdflatex pdftotext pdfinfo; do
+for tool in pdflatex pdftotext; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 work=$(mktemp -d)
@@ -32,15 +32,14 @@ for format in odp pptx; do
     fail "pdflatex: $(grep -A3 '^!' "$work/talk.log" | head -8)"
     continue
   fi
-  # Each page's title (its first line) and its text without blanks.
-  pages=$(pdfinfo "$work/talk.pdf" | awk '/^Pages:/ {print $2}')
-  : > "$work/pages.txt"
-  for ((p = 1; p <= pages; p++)); do
-    pdftotext -f "$p" -l "$p" "$work/talk.pdf" "$work/page.txt"
-    title=$(head -1 "$work/page.txt")
-    text=$(tail -n +2 "$work/page.txt" | tr -d ' \t\n\f')
-    printf '%s\t%s\n' "$title" "$text" >> "$work/pages.txt"
-  done
+  # Each page's title (its first line) and its text without blanks; pages
+  # end with a form feed.
+  pdftotext "$work/talk.pdf" "$work/talk.txt"
+  awk 'BEGIN {RS = "\f"} {
+         title = $0; sub(/\n.*/, "", title)
+         text = substr($0, length(title) + 1); gsub(/[ \t\n]/, "", text)
+         print title "\t" text
+       }' "$work/talk.txt" > "$work/pages.txt"
   checked=0
   while IFS=$'\t' read -r title reading; do
     [[ -z "$title" || "$title" == \#* ]] && continue
@@ -55,7 +54,7 @@ for format in odp pptx; do
       rest=${rest#*"$symbol"}
     done
     checked=$((checked + 1))
-  done < "$decks/formulas/formulas.readings"
+  done < "$decks/formulas/formulas.$format.readings"
   [ "$checked" -ge 30 ] || fail "only $checked formulas checked"
 done
 [ "$failures" -eq 0 ] || exit 1
