@@ -517,22 +517,19 @@ class Converter {
     return table;
   }
 
-  // Makes `table` an equation array where each of its rows holds a
-  // relation at its top level: its cells joined, with an alignment point
-  // before the first relation. A row of one cell without one (a line of
-  // its own) is allowed, but not a table without any relation.
+  // Makes `table` an equation array where it has two rows or more and
+  // each holds a relation at its top level: a row of one cell, or of two
+  // whose second begins with the relation (x + y | = 1). Each row's cells
+  // are joined, with an alignment point before its first relation.
   static bool EquationArray(MathNode& table) {
     if (table.children.size() < 2) return false;
-    bool any = false;
     for (const MathNode& row : table.children) {
       if (row.children.size() > 2) return false;
       if (row.children.size() == 2 && RelationAt(row.children[1]) != 0) return false;
       bool has = false;
       for (const MathNode& cell : row.children) has = has || RelationAt(cell) != kNone;
       if (!has) return false;
-      any = true;
     }
-    if (!any) return false;
     for (MathNode& row : table.children) {
       MathNode joined;
       for (MathNode& cell : row.children) {
