@@ -4,7 +4,7 @@
 # fuzzer finds a crash, a sanitizer report, a broken invariant or a slow
 # input; the input that did it is left in build-fuzz/deck-artifacts/.
 #
-# Seeds: the sample decks in tests/decks/ and the XML parts in
+# Seeds: the sample decks in tests/decks/ (and its formulas) and the XML parts in
 # fuzz/deck_corpus/; the corpus grows in build-fuzz/deck-corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +21,8 @@ fi
 cmake --build "$build" -j2 --target foilsmith_deck_fuzz
 
 mkdir -p "$build/deck-corpus" "$build/deck-seeds" "$build/deck-artifacts"
-cp tests/decks/*.pptx tests/decks/*.odp tests/decks/formulas/*.pptx "$build/deck-seeds/"
+cp tests/decks/*.pptx tests/decks/*.odp tests/decks/formulas/*.pptx tests/decks/formulas/*.odp \
+  "$build/deck-seeds/"
 
 "$build/fuzz/foilsmith_deck_fuzz" "$build/deck-corpus" fuzz/deck_corpus "$build/deck-seeds" \
   -dict=fuzz/deck.dict \

@@ -1,5 +1,6 @@
 // What the .odp reader puts in the slide model: shapes with text at their
-// places, list marks, tables, notes, links, fields and chart titles, and
+// places, list marks, tables, notes, links, fields, chart titles and
+// formula objects, and
 // the bounds it keeps on crafted decks.
 #include <gtest/gtest.h>
 
@@ -526,6 +527,123 @@ TEST(OdpChartsTest, TheTitleWhereTheChartStands) {
                                  {"Object 1/content.xml",
                                   ChartPart("<text:p>" + std::string(5000, 'x') + "</text:p>")}}),
                         refused, error, limits));
+  EXPECT_EQ(error.headline, "Deck too large");
+}
+
+// A formula object: MathML in the object's content.xml.
+std::string MathPart(const std::string& body) {
+  return "<?xml version=\"1.0\"?><math xmlns=\"http://www.w3.org/1998/Math/MathML\" "
+         "display=\"block\"><semantics>" +
+         body + "<annotation encoding=\"StarMath 5.0\">source</annotation></semantics></math>";
+}
+
+// A slide's blocks as lines, pictures among them: "picture: why not" for
+// a placeholder, "picture: ext" for one shown; a formula as {M:text}.
+std::vector<std::string> Blocks(const model::Slide& slide) {
+  std::vector<std::string> lines{"title: " + Describe(slide.title, false)};
+  for (const model::Band& band : slide.bands) {
+    for (const model::Column& column : band.columns) {
+      for (const model::Block& block : column.blocks) {
+        if (block.kind == model::Block::Kind::kPicture) {
+          lines.push_back("picture: " + (block.picture.shown() ? block.picture.extension
+                                                               : block.picture.failure));
+        }
+        for (const model::Paragraph& p : block.paragraphs) {
+          std::string line = Describe(p);
+          for (const model::Run& run : p.runs) {
+            if (run.kind == model::Run::Kind::kMath && run.formula != nullptr) {
+              line += run.formula->display ? " (display)" : " (inline)";
+            }
+          }
+          lines.push_back(line);
+        }
+      }
+    }
+  }
+  return lines;
+}
+
+TEST(OdpFormulasTest, AFormulaObjectIsMathInItsPlace) {
+  // A frame holds the object and its replacement picture, as Impress
+  // saves it.
+  const auto object = [](const std::string& y, const std::string& href) {
+    return "<draw:frame" + At("2cm", y) + "><draw:object xlink:href=\"" + href +
+           "\"/><draw:image xlink:href=\"./ObjectReplacements/Object 1\"/></draw:frame>";
+  };
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+      "<rect width=\"10\" height=\"10\"/></svg>";
+  const std::string formula = MathPart(
+      "<mrow><msup><mi>e</mi><mrow><mi>i</mi><mi>\xCF\x80</mi></mrow></msup><mo>+</mo>"
+      "<mn>1</mn><mo>=</mo><mn>0</mn></mrow>");
+  const std::string content = OdpContent(
+      "", "<draw:page>" + Title("Formulas") + Box(At("2cm", "9cm"), P("below")) +
+              object("5cm", "./Object 1") + Box(At("2cm", "3cm"), P("above")) +
+              // In a paragraph's text, a frame's formula is inline.
+              Box(At("2cm", "11cm"),
+                  P("so <draw:frame><draw:object xlink:href=\"Object 1\"/></draw:frame> holds")) +
+              // Objects that are no formula keep their replacement picture.
+              object("12cm", "../Object 1") + object("13cm", "./Missing") +
+              object("14cm", "./Object 3") + "</draw:page>");
+  const Deck deck =
+      Read(MakeZip({{"content.xml", content},
+                    {"Object 1/content.xml", formula},
+                    {"Object 3/content.xml", "<?xml version=\"1.0\"?><html/>"},
+                    {"ObjectReplacements/Object 1", svg}}));
+  ASSERT_EQ(deck.slides.size(), 1u);
+  const std::string text = "{M:e^(i\xCF\x80)+1=0}";
+  EXPECT_EQ(Blocks(deck.slides[0]),
+            (Lines{"title: Formulas", "1- above", "1- " + text + " (display)", "1- below",
+                   "1- so " + text + " holds (inline)", "picture: pdf", "picture: pdf",
+                   "picture: pdf"}));
+
+  // The tree is the reader's; here it is only checked to be the
+  // formula's.
+  const model::Run& run = deck.slides[0].bands[1].columns[0].blocks[0].paragraphs[0].runs[0];
+  ASSERT_NE(run.formula, nullptr);
+  EXPECT_EQ(run.formula->root.children.size(), 5u);
+}
+
+TEST(OdpFormulasTest, CraftedFormulasStayBounded) {
+  const auto refusal = [](const std::string& part) {
+    const std::string content = OdpContent(
+        "", "<draw:page><draw:frame" + At("2cm", "5cm") +
+                "><draw:object xlink:href=\"./Object 1\"/></draw:frame></draw:page>");
+    Deck deck;
+    DeckError error;
+    if (ReadDeck(MakeZip({{"content.xml", content}, {"Object 1/content.xml", part}}), deck,
+                 error)) {
+      return std::string("read");
+    }
+    return error.headline + ": " + error.reason;
+  };
+  std::string deep = "<mi>x</mi>";
+  for (int i = 0; i < 1000; ++i) deep = "<msqrt>" + deep + "</msqrt>";
+  EXPECT_EQ(refusal(MathPart(deep)),
+            "Deck too large: Object 1/content.xml nests elements more than 1000 deep");
+  std::string many;
+  for (int i = 0; i < 100001; ++i) many += "<mi/>";
+  EXPECT_EQ(refusal(MathPart(many)),
+            "Deck too large: Object 1/content.xml holds a formula of more than 100000 parts");
+  EXPECT_EQ(refusal(MathPart("<mi>x</mi")).substr(0, 42),
+            "Damaged deck: Object 1/content.xml: XML do");
+  // A formula's parts are counted with the slide text.
+  std::string lots;
+  for (int i = 0; i < 99000; ++i) lots += "<mrow/>";
+  std::string frames;
+  for (int i = 0; i < 4; ++i) {
+    frames += "<draw:frame><draw:object xlink:href=\"./Object " + std::to_string(i) +
+              "\"/></draw:frame>";
+  }
+  Deck deck;
+  DeckError error;
+  EXPECT_FALSE(ReadDeck(MakeZip({{"content.xml", OdpContent("", "<draw:page>" + frames +
+                                                                   "</draw:page>")},
+                                 {"Object 0/content.xml", MathPart(lots)},
+                                 {"Object 1/content.xml", MathPart(lots)},
+                                 {"Object 2/content.xml", MathPart(lots)},
+                                 {"Object 3/content.xml", MathPart(lots)}}),
+                        deck, error));
   EXPECT_EQ(error.headline, "Deck too large");
 }
 

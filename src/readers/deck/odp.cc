@@ -1,13 +1,15 @@
 // OpenDocument presentations: the pages of content.xml in order, and on
 // each page every shape with text (frames with a text box, custom shapes,
 // rectangles, lines and the rest, in groups at any depth) at its place,
-// tables, the notes page's notes frame, and the titles of embedded charts.
+// tables, the notes page's notes frame, the titles of embedded charts and
+// formula objects (as math; their replacement pictures not shown).
 // The automatic styles give hidden pages and shapes, bold, italic and
 // raised or lowered text, table column widths and list marks. Links to a
 // page by its name are resolved once every page is read.
 // OpenDocument presentations have no named sections.
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -43,6 +45,11 @@ constexpr std::string_view kSvgNs = "urn:oasis:names:tc:opendocument:xmlns:svg-c
 // does not give it: Impress's default 16:9 page.
 constexpr int64_t kPageWidth = 280000;
 constexpr int64_t kPageHeight = 157500;
+
+// What one part of a formula (an element of its MathML) is counted as,
+// in bytes of slide text: its node in the tree takes more room than a
+// character.
+constexpr size_t kMathPartBytes = 16;
 
 // A table wider than this has its further columns' widths guessed: a
 // repeat count costs nothing in the file.
@@ -312,10 +319,8 @@ class ContentHandler : public XmlHandler {
         }
       }
       StartShape(name, atts);
-    } else if ((name.local == "object" || name.local == "object-ole") && !shapes_.empty() &&
-               shapes_.back().begun && paragraph_depth_ == 0) {
-      if (frame_.depth > 0) frame_.object = name.local == "object-ole" ? "embedded object" : "chart";
-      ReadChart(atts.Get(kXlinkNs, "href"));
+    } else if (name.local == "object" || name.local == "object-ole") {
+      ReadObject(name.local == "object-ole", atts.Get(kXlinkNs, "href"));
     } else if (name.local == "image" && frame_.depth > 0 && !frame_.image) {
       // The frame's first image: its picture, or an object's replacement.
       frame_.image = true;
@@ -374,7 +379,8 @@ class ContentHandler : public XmlHandler {
   void EndFrame() {
     Frame frame = std::move(frame_);
     frame_ = Frame();
-    if (in_notes_ || builder_.hidden() || frame.table || (!frame.image && frame.object.empty())) {
+    if (in_notes_ || builder_.hidden() || frame.table || frame.formula ||
+        (!frame.image && frame.object.empty())) {
       return;
     }
     model::Picture picture;
@@ -406,24 +412,55 @@ class ContentHandler : public XmlHandler {
     builder_.Picture(frame.box, std::move(picture));
   }
 
-  // The title of the chart that a frame's draw:object names, as the
-  // frame's text; the chart's data stays out. An object that is no chart,
-  // or is missing, adds nothing.
-  void ReadChart(std::string_view href) {
-    std::string folder;
-    if (archive_ == nullptr || !OdpObjectFolder(href, folder)) return;
-    // Each object is read once, however many frames name it.
-    auto found = chart_titles_.find(folder);
-    if (found == chart_titles_.end()) {
-      std::vector<std::string> title;
-      if (!ReadOdpChartTitle(*archive_, folder, title, stop)) return;
-      found = chart_titles_.emplace(folder, std::move(title)).first;
-    }
-    for (const std::string& paragraph : found->second) {
+  // What a frame's draw:object shows: a formula as a paragraph of its own
+  // (in a paragraph's text, where the frame stands in one, inline), a
+  // chart's title as the frame's text; the chart's data stays out. An
+  // object of another kind, or one that is missing, adds nothing.
+  void ReadObject(bool ole, std::string_view href) {
+    const bool in_frame = !shapes_.empty() && shapes_.back().begun && paragraph_depth_ == 0;
+    const bool in_text = paragraph_open_ && field_ == 0;
+    if (!in_frame && !in_text) return;
+    if (in_frame && frame_.depth > 0) frame_.object = ole ? "embedded object" : "chart";
+    const OdpObject* object = FindObject(href);
+    if (object == nullptr) return;
+    if (object->kind == OdpObject::Kind::kFormula) {
+      // Its tree takes room beyond its text: each place it stands has its
+      // parts counted with the slide text.
+      model::Formula formula = *object->formula;
+      const size_t nodes = object->parts * kMathPartBytes;
+      if (!in_frame) {
+        formula.display = false;
+        builder_.Math(std::move(formula), object->text, nodes);
+        after_space_ = false;
+        return;
+      }
+      // The formula is the frame's: its replacement picture is not shown.
+      if (frame_.depth > 0) frame_.formula = true;
       builder_.BeginParagraph(1);
-      builder_.Run(paragraph, RunFormat());
+      builder_.Math(std::move(formula), object->text, nodes);
       builder_.EndParagraph();
+    } else if (object->kind == OdpObject::Kind::kChart && in_frame) {
+      for (const std::string& paragraph : object->title) {
+        builder_.BeginParagraph(1);
+        builder_.Run(paragraph, RunFormat());
+        builder_.EndParagraph();
+      }
     }
+  }
+
+  // The object a draw:object's link names, read once however many frames
+  // name it; none where the link leads out of the archive or the object
+  // cannot be read.
+  const OdpObject* FindObject(std::string_view href) {
+    std::string folder;
+    if (archive_ == nullptr || !OdpObjectFolder(href, folder)) return nullptr;
+    auto found = objects_.find(folder);
+    if (found == objects_.end()) {
+      OdpObject object;
+      if (!ReadOdpObject(*archive_, folder, object, stop)) return nullptr;
+      found = objects_.emplace(folder, std::move(object)).first;
+    }
+    return &found->second;
   }
 
   // A table in a frame: its columns first, then rows of cells. A table
@@ -648,6 +685,7 @@ class ContentHandler : public XmlHandler {
     bool table = false;
     std::string href;
     std::string object;  // "chart" or "embedded object" when it holds one
+    bool formula = false;  // it holds a formula, written as math
     std::string alt;
     std::string clip;  // its graphic style's fo:clip
   };
@@ -667,9 +705,8 @@ class ContentHandler : public XmlHandler {
   OdpStyle* style_ = nullptr;           // the style being read
   OdpListStyle* list_style_ = nullptr;  // the list style being read
   std::unordered_map<std::string, int> page_names_;
-  // The title paragraphs of each embedded object read, by its folder
-  // (none for an object that is no chart).
-  std::unordered_map<std::string, std::vector<std::string>> chart_titles_;
+  // Each embedded object read, by its folder.
+  std::unordered_map<std::string, OdpObject> objects_;
   int skip_ = 0;
   bool in_page_ = false;
   bool in_notes_ = false;
