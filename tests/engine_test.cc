@@ -45,6 +45,8 @@ TEST(UnicodeTextTest, CharactersAsTheyAreAndRunsOfOtherScripts) {
       // Formatting's characters and malformed UTF-8.
       {"a\x01" "b\xC2\x85" "c\xFF" "d\xEF\xBF\xBF", kNoScript, "a?b?c?d?", 4},
       {"\xD8\xB9\xFF", kArabicScript, "\\foreignlanguage{arabic}{ع}?", 1},
+      // Symbols beyond the main font's blocks as the table writes them.
+      {"a → b ∑ ™ €", kNoScript, "a $\\rightarrow$ b $\\sum$ \\texttrademark{} €", 0},
   };
   for (const Case& c : cases) {
     std::string out;

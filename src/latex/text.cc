@@ -180,6 +180,11 @@ bool StaysInScript(char32_t c) {
          (c >= 0x2000 && c <= 0x2BFF);
 }
 
+// The first code beyond the blocks the main font covers (Latin, Greek,
+// Cyrillic, punctuation, currency): from here on a character the table has
+// a row for is written as that row.
+constexpr char32_t kBeyondTheMainFont = 0x2100;
+
 // AppendUnicodeText, adding to `replaced`, unless `out` would grow past
 // `limit`: then false, with `out` cut short.
 bool AppendUnicodeTextUpTo(std::string& out, std::string_view text, unsigned scripts,
@@ -187,6 +192,7 @@ bool AppendUnicodeTextUpTo(std::string& out, std::string_view text, unsigned scr
   const size_t n = text.size();
   std::string_view open;  // the language of the run open, or empty
   size_t run_end = 0;     // where the open run's last character ends in `out`
+  std::string row;        // a character's row of the table
   // The blanks and punctuation after a run's last character are outside
   // it: the run's direction does not take them.
   const auto close = [&] {
@@ -231,6 +237,7 @@ bool AppendUnicodeTextUpTo(std::string& out, std::string_view text, unsigned scr
       continue;
     }
     const unsigned script = ScriptOf(c);
+    row.clear();
     if (script != 0) {
       const std::string_view language = LanguageOf(script, scripts | script);
       if (language != open) {
@@ -245,6 +252,10 @@ bool AppendUnicodeTextUpTo(std::string& out, std::string_view text, unsigned scr
       out.push_back('~');
     } else if (c == 0xAD) {
       out.append("\\-");
+    } else if (c >= kBeyondTheMainFont && script == 0 && AppendCharacter(row, c)) {
+      // Arrows, mathematical operators and the other symbols beyond the
+      // main font's blocks, as the table writes them (most in math).
+      out.append(row);
     } else {
       out.append(text.data() + start, i - start);
     }
