@@ -3,12 +3,16 @@
 // in hexadecimal), the row's LaTeX, and "ZEND", on a line of its own,
 // twelve to a frame. Letters bound the row so that a right-to-left letter
 // (the Hebrew of the letterlike symbols) reads back in its place.
-// typeset_chartable.sh typesets it and reads it back.
+// typeset_chartable.sh typesets it and reads it back. With an argument,
+// "lualatex" or "xelatex", the document is for that engine and each row is
+// the character as that engine's text has it.
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "latex/characters.h"
+#include "latex/text.h"
 #include "latex/writer.h"
 
 namespace {
@@ -23,7 +27,12 @@ constexpr int kRowsPerFrame = 12;
 
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+  const std::string engine_name = argc > 1 ? argv[1] : "pdflatex";
+  foilsmith::DocumentSettings settings;
+  if (engine_name == "lualatex") settings.engine = foilsmith::Engine::kLuaLatex;
+  if (engine_name == "xelatex") settings.engine = foilsmith::Engine::kXeLatex;
+  const bool unicode = foilsmith::IsUnicodeEngine(settings.engine);
   std::string doc;
   char marker[16];
   int in_frame = 0;
@@ -31,7 +40,28 @@ int main() {
     if (in_frame == 0) doc += "\\begin{frame}\n\\frametitle{Characters}\n";
     std::snprintf(marker, sizeof marker, "ROW%04XZ", static_cast<unsigned>(code));
     doc += marker;
-    foilsmith::AppendCharacter(doc, code);
+    if (unicode) {
+      std::string utf8;
+      const auto c = static_cast<uint32_t>(code);
+      if (c < 0x80) {
+        utf8 += static_cast<char>(c);
+      } else if (c < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (c >> 6));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+      } else if (c < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (c >> 12));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        utf8 += static_cast<char>(0xF0 | (c >> 18));
+        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+      }
+      foilsmith::AppendUnicodeText(doc, utf8, 0);
+    } else {
+      foilsmith::AppendCharacter(doc, code);
+    }
     doc += "ZEND\\par\n";
     if (++in_frame == kRowsPerFrame) {
       doc += "\\end{frame}\n";
@@ -39,7 +69,7 @@ int main() {
     }
   }
   if (in_frame != 0) doc += "\\end{frame}\n";
-  foilsmith::WriteHeader(std::cout);
+  foilsmith::WriteHeader(std::cout, settings, {}, 0);
   std::cout << doc << "\\end{document}\n";
   return std::cout.good() ? 0 : 1;
 }

@@ -110,6 +110,16 @@ TEST(ParseOptionsTest, AspectAndHandout) {
   EXPECT_TRUE(Parse({"--handout", "f.rtf"}).handout);
 }
 
+TEST(ParseOptionsTest, Engine) {
+  EXPECT_EQ(Parse({"f.rtf"}).engine, "pdflatex");
+  for (const char* engine : {"pdflatex", "lualatex", "xelatex"}) {
+    const Options o = Parse({std::string("--engine=") + engine, "f.pptx"});
+    EXPECT_EQ(o.action, Options::Action::kConvert) << engine << ": " << o.error;
+    EXPECT_EQ(o.engine, engine);
+  }
+  EXPECT_EQ(Parse({"--engine", "xelatex", "f.pptx"}).engine, "xelatex");
+}
+
 TEST(ParseOptionsTest, HelpAndVersionNeedNoFile) {
   const std::pair<std::vector<std::string>, Options::Action> cases[] = {
       {{"--help"}, Options::Action::kHelp},
@@ -133,6 +143,9 @@ TEST(ParseOptionsTest, UsageErrors) {
       {{"a.rtf", "-o"}, "option '-o' needs a value"},
       {{"a.rtf", "--output"}, "option '--output' needs a value"},
       {{"a.rtf", "--title"}, "option '--title' needs a value"},
+      {{"--engine=LuaLaTeX", "a.rtf"},
+       "option '--engine' takes one of pdflatex, lualatex, xelatex, not 'LuaLaTeX'"},
+      {{"a.rtf", "--engine"}, "option '--engine' needs a value"},
       {{"a.rtf", "--date"}, "option '--date' needs a value"},
       {{"--quiet=yes", "a.rtf"}, "option '--quiet' takes no value"},
       {{"--help=me"}, "option '--help' takes no value"},
@@ -461,7 +474,7 @@ TEST(CommandLineTest, HelpAndManualPageAgree) {
   EXPECT_EQ(usage, "foilsmith\nfoilsmith [OPTION]... FILE...\n");
 
   for (const char* option : {"output", "quiet", "title", "author", "institute", "date", "aspect",
-                             "handout", "help", "version"}) {
+                             "handout", "engine", "help", "version"}) {
     EXPECT_NE(std::string(HelpText()).find(std::string("--") + option), std::string::npos)
         << option;
     EXPECT_NE(man.find(std::string("\\-\\-") + option), std::string::npos) << option;

@@ -194,8 +194,9 @@ TEST(PptxTest, CharactersOutsideTheTableAreCountedPerSlide) {
   ASSERT_TRUE(ReadDeck(MakePptx({slide2, slide1}), deck, error));
   EXPECT_EQ(Render(deck), (std::vector<std::string>{"Plain", "Smile ? | 1 ? and ?"}));
   EXPECT_EQ(ReplacementReport(deck),
-            std::vector<std::string>{
-                "slide 2: 3 characters not in the character table, written as \"?\""});
+            (std::vector<std::string>{
+                "slide 2: 3 characters not in the character table, written as \"?\"",
+                kUnicodeEngineHint}));
 }
 
 TEST(PptxTest, RelationshipTargets) {

@@ -214,7 +214,8 @@ TEST(PptxMathTest, WhatHasNoLatexIsCountedPerSlideAndAmsmathLoaded) {
   testing::ConvertDeck(deck, document, console, false, &report);
   EXPECT_EQ(report, (std::vector<std::string>{
                         "slide 2: 1 character not in the character table, written as \"?\"",
-                        "slide 2: 1 formula written as text"}));
+                        "slide 2: 1 formula written as text",
+                        "characters written as \"?\" print as themselves with --engine=lualatex"}));
   EXPECT_NE(document.str().find("\\usepackage{amsmath}\n\\usepackage{amssymb}\n"),
             std::string::npos);
   EXPECT_NE(document.str().find("\\[\\text{q}\\]"), std::string::npos);

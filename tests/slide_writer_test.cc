@@ -391,7 +391,8 @@ TEST(SlideWriterTest, SlideNumberFieldAndReplacementsFromEveryKind) {
   EXPECT_NE(written.document.find("Page \\insertframenumber{}\\par\n"), std::string::npos);
   EXPECT_EQ(written.report, (std::vector<std::string>{
                                 "slide 2: 6 characters not in the character table, written as "
-                                "\"?\""}));
+                                "\"?\"",
+                                kUnicodeEngineHint}));
 }
 
 // The reader's measure of a paragraph covers what the writer writes for

@@ -9,7 +9,9 @@
 #   or "*" for a glyph the PDF's Unicode map leaves out, which reads as
 #   anything but nothing.
 #
-# Usage: typeset_chartable.sh CHARTABLE_SHEET_BINARY READINGS
+# Usage: typeset_chartable.sh CHARTABLE_SHEET_BINARY READINGS [ENGINE]
+# ENGINE (lualatex or xelatex) typesets the table as that engine's
+# document has it, with its own readings.
 # Exit status: 0 passed, 1 failed, 77 skipped because TeX, poppler or perl
 # is missing (a failure when CI=true, where .ci/run installs them).
 set -euo pipefail
@@ -17,6 +19,7 @@ export LC_ALL=C.UTF-8
 
 sheet=$(realpath "$1")
 readings=$(realpath "$2")
+engine=${3:-pdflatex}
 
 fail() {
   echo "FAIL (chartable): $*" >&2
@@ -27,7 +30,17 @@ skip() {
   echo "SKIPPED (chartable): $*; the typesetting tests need it"
   exit 77
 }
-for need in pdflatex:texlive-latex-base kpsewhich:texlive-binaries \
+case $engine in
+  pdflatex) engine_package=texlive-latex-base ;;
+  lualatex) engine_package=texlive-luatex ;;
+  xelatex) engine_package=texlive-xetex ;;
+  *) fail "unknown engine $engine" ;;
+esac
+if [ "$engine" != pdflatex ]; then
+  command -v fc-list >/dev/null || skip "fc-list not found (Debian package fontconfig)"
+  fc-list -q "Noto Sans" || skip "the font Noto Sans is not installed (Debian package fonts-noto-core)"
+fi
+for need in "$engine:$engine_package" kpsewhich:texlive-binaries \
             pdftotext:poppler-utils perl:perl; do
   command -v "${need%%:*}" >/dev/null || skip "${need%%:*} not found (Debian package ${need#*:})"
 done
@@ -40,12 +53,12 @@ perl -MUnicode::Normalize -e1 2>/dev/null || skip "perl lacks Unicode::Normalize
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-"$sheet" >table.tex || fail "chartable_sheet failed"
+"$sheet" "$engine" >table.tex || fail "chartable_sheet failed"
 
-timeout 300 pdflatex -interaction=nonstopmode -halt-on-error -no-shell-escape table.tex \
+timeout 600 "$engine" -interaction=nonstopmode -halt-on-error -no-shell-escape table.tex \
   </dev/null >/dev/null 2>&1 || {
   sed -n '/^! /,$p' table.log | head -8 >&2
-  fail "pdflatex failed: $(grep -m1 '^! ' table.log || echo 'no error line')"
+  fail "$engine failed: $(grep -m1 '^! ' table.log || echo 'no error line')"
 }
 if grep -q 'Missing character' table.log; then
   grep 'Missing character' table.log | sort | uniq -c | head >&2

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Typesets one outline fixture: converts it with the foilsmith binary, runs
-# pdflatex on the result (twice, as the outline frames need) and checks it
+# pdflatex (or the ENGINE given) on the result (twice, as the outline
+# frames need) and checks it
 # against the lines of NAME.expect beside the fixture:
 #   title: TEXT   a frame title as it typesets, in frame order ("title:"
 #                 alone for an empty one)
@@ -21,12 +22,18 @@
 # have at least a page per frame plus the title and outline pages, and
 # every word on its page (words_on_page.sh).
 # Texts are compared with all white space removed, since pdftotext places
-# blanks by the distance between glyphs, and with accents composed.
+# blanks by the distance between glyphs, and with accents composed. Under
+# lualatex and xelatex they are compared in compatibility form (NFKC),
+# without the direction marks pdftotext puts around right-to-left text:
+# pdftotext reads Arabic back as its presentation forms, in logical order
+# between such marks, and Hebrew in logical order likewise.
 #
 # The fixture is an RTF outline or a deck (.pptx, .odp); NAME.expect sits
 # beside it, shared by fixtures of one name.
 #
-# Usage: typeset_test.sh FOILSMITH_BINARY FIXTURE.rtf|FIXTURE.pptx|FIXTURE.odp
+# Usage: typeset_test.sh FOILSMITH_BINARY FIXTURE.rtf|FIXTURE.pptx|FIXTURE.odp [ENGINE]
+# ENGINE, lualatex or xelatex, is given to foilsmith as --engine and
+# typesets the deck; its fonts (Noto) must be installed.
 # Exit status: 0 passed, 1 failed, 77 skipped because TeX or poppler is
 # missing (a failure when CI=true, where .ci/run installs them).
 set -euo pipefail
@@ -38,9 +45,10 @@ fixture=$(realpath "$2")
 extension=${fixture##*.}
 name=$(basename "$fixture" ".$extension")
 expect=${fixture%.*}.expect
+engine=${3:-pdflatex}
 
 fail() {
-  echo "FAIL ($name): $*" >&2
+  echo "FAIL ($name, $engine): $*" >&2
   exit 1
 }
 skip() {
@@ -50,7 +58,13 @@ skip() {
 }
 
 # What typesetting needs, and the Debian package that brings it.
-for need in pdflatex:texlive-latex-base kpsewhich:texlive-binaries \
+case $engine in
+  pdflatex) engine_package=texlive-latex-base ;;
+  lualatex) engine_package=texlive-luatex ;;
+  xelatex) engine_package=texlive-xetex ;;
+  *) fail "unknown engine $engine" ;;
+esac
+for need in "$engine:$engine_package" kpsewhich:texlive-binaries \
             pdftotext:poppler-utils pdfinfo:poppler-utils perl:perl; do
   command -v "${need%%:*}" >/dev/null || skip "${need%%:*} not found (Debian package ${need#*:})"
 done
@@ -62,6 +76,16 @@ for need in beamer.cls:texlive-latex-recommended \
   [ -n "$(kpsewhich "${need%%:*}")" ] ||
     skip "LaTeX cannot find ${need%%:*} (Debian package ${need#*:})"
 done
+if [ "$engine" != pdflatex ]; then
+  command -v fc-list >/dev/null || skip "fc-list not found (Debian package fontconfig)"
+  for need in "Noto Sans:fonts-noto-core" "Noto Sans CJK JP:fonts-noto-cjk"; do
+    fc-list -q "${need%%:*}" || skip "the font ${need%%:*} is not installed (Debian package ${need#*:})"
+  done
+  for need in fontspec.sty:texlive-latex-recommended babel.sty:texlive-latex-base; do
+    [ -n "$(kpsewhich "${need%%:*}")" ] ||
+      skip "LaTeX cannot find ${need%%:*} (Debian package ${need#*:})"
+  done
+fi
 
 titles=()
 texts=()
@@ -89,6 +113,7 @@ while IFS= read -r line; do
   esac
 done <"$expect"
 ((${#titles[@]} > 0)) || fail "$expect expects no frame"
+[ "$engine" = pdflatex ] || options+=("--engine=$engine")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -116,11 +141,19 @@ if [ -n "$show_notes" ]; then
   grep -q '^\\setbeameroption{show notes}$' "$tex.tex" || fail "no place for the notes option"
 fi
 
-typeset() {
+typeset_file() {
   # Page objects uncompressed, for words_on_page.sh to read their boxes.
-  timeout 120 pdflatex -interaction=nonstopmode -halt-on-error -no-shell-escape \
-    "\\pdfobjcompresslevel=0\\input{$tex.tex}" </dev/null >/dev/null 2>&1
+  case $engine in
+    pdflatex) timeout 120 pdflatex -interaction=nonstopmode -halt-on-error -no-shell-escape \
+                "\\pdfobjcompresslevel=0\\input{$1.tex}" ;;
+    lualatex) timeout 240 lualatex -interaction=nonstopmode -halt-on-error -no-shell-escape \
+                "\\pdfvariable objcompresslevel=0\\input{$1.tex}" ;;
+    # PDF 1.4 has no object streams.
+    xelatex) timeout 240 xelatex -interaction=nonstopmode -halt-on-error -no-shell-escape \
+               -output-driver='xdvipdfmx -V 4' "$1.tex" ;;
+  esac </dev/null >/dev/null 2>&1
 }
+typeset() { typeset_file "$tex"; }
 first_error() { grep -m1 '^! ' "$tex.log" || true; }
 
 frames=${#titles[@]}
@@ -132,8 +165,8 @@ for run in 1 2; do
     status=$?
     echo "--- $tex.log, from the first error:" >&2
     sed -n '/^! /,$p' "$tex.log" | head -8 >&2
-    ((status != 124)) || fail "pdflatex run $run timed out"
-    fail "pdflatex run $run ended with status $status: $(first_error)"
+    ((status != 124)) || fail "$engine run $run timed out"
+    fail "$engine run $run ended with status $status: $(first_error)"
   }
 done
 got=$(first_error)
@@ -142,8 +175,17 @@ got=$(first_error)
 # Accents come back from pdftotext as separate combining characters (and
 # on a dotless i): composed, so that the expectations read as written.
 squeeze() {
-  perl -CSD -MUnicode::Normalize -pe 's/\x{131}(?=\p{Mn})/i/g; s/\x{237}(?=\p{Mn})/j/g; $_ = NFC($_)' |
-    tr -d '[:space:]'
+  if [ "$engine" = pdflatex ]; then
+    perl -CSD -MUnicode::Normalize -pe 's/\x{131}(?=\p{Mn})/i/g; s/\x{237}(?=\p{Mn})/j/g; $_ = NFC($_)'
+  else
+    perl -CSD -MUnicode::Normalize -pe '$_ = NFKC($_); s/[\x{200E}\x{200F}\x{202A}-\x{202E}\x{2066}-\x{2069}]//g'
+  fi | if [ "$engine" = xelatex ]; then
+    # XeTeX's PDF gives a Devanagari vowel sign set before its consonant
+    # (and others beside it) no text: the signs are left out of both sides.
+    perl -CSD -pe 's/[\x{0900}-\x{0903}\x{093A}-\x{094F}\x{0955}-\x{0957}\x{0962}\x{0963}]//g'
+  else
+    cat
+  fi | tr -d '[:space:]'
 }
 pdf_text=$(pdftotext -enc UTF-8 "$tex.pdf" - | squeeze)
 # Columns side by side interleave their lines in the reading pdftotext
@@ -191,9 +233,11 @@ fi
 placed=$tex
 if [ -n "$show_notes" ]; then
   placed=slides-only
-  timeout 120 pdflatex -interaction=nonstopmode -halt-on-error -no-shell-escape \
-    "\\pdfobjcompresslevel=0\\input{$placed.tex}" </dev/null >/dev/null 2>&1 ||
-    fail "the slides without their notes do not typeset"
+  typeset_file "$placed" || fail "the slides without their notes do not typeset"
 fi
-outside=$(bash "$here/words_on_page.sh" "$placed.pdf") || fail "words off the page: $outside"
-echo "PASS ($name): $frames frames on $pages pages"
+# words_on_page.sh widens the pages' box, which xdvipdfmx's pages inherit
+# in a form that pdftotext does not measure from: checked for the others.
+if [ "$engine" != xelatex ]; then
+  outside=$(bash "$here/words_on_page.sh" "$placed.pdf") || fail "words off the page: $outside"
+fi
+echo "PASS ($name, $engine): $frames frames on $pages pages"

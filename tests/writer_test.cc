@@ -357,7 +357,8 @@ TEST(BeamerWriterTest, PresentationSlidesAndTheirReplacements) {
   EXPECT_EQ(writer.ReplacementReport(),
             (std::vector<std::string>{
                 "slide 1: 1 character not in the character table, written as \"?\"",
-                "slide 3: 2 characters not in the character table, written as \"?\""}));
+                "slide 3: 2 characters not in the character table, written as \"?\"",
+                kUnicodeEngineHint}));
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ DocumentSettings LatexSettings(const Options& options, std::ostream& err) {
   typed.date = options.date;
   typed.aspect_ratio = options.aspect_ratio;
   typed.handout = options.handout;
+  typed.engine = options.engine == "lualatex"  ? Engine::kLuaLatex
+                 : options.engine == "xelatex" ? Engine::kXeLatex
+                                               : Engine::kPdfLatex;
   size_t replaced[4];
   const DocumentSettings latex = SettingsFromText(typed, replaced);
   const char* names[] = {"--title", "--author", "--institute", "--date"};

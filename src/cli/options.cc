@@ -22,6 +22,7 @@ enum : int {
   kDate,
   kAspect,
   kHandout,
+  kEngine,
   kVersion,
 };
 
@@ -36,6 +37,7 @@ constexpr option kLongOptions[] = {
     {"date", required_argument, nullptr, kDate},
     {"aspect", required_argument, nullptr, kAspect},
     {"handout", no_argument, nullptr, kHandout},
+    {"engine", required_argument, nullptr, kEngine},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -66,6 +68,9 @@ constexpr char kHelp[] =
     "                         or 5:4; by default a presentation's own, and\n"
     "                         4:3 for an outline\n"
     "      --handout        one page per frame, everything on it shown at once\n"
+    "      --engine=ENGINE  the TeX engine the deck is for: pdflatex (the default),\n"
+    "                         lualatex or xelatex; these two read it in UTF-8,\n"
+    "                         every script in Noto fonts\n"
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
@@ -81,7 +86,9 @@ constexpr char kHelp[] =
     "numbered lists, named sections and slide numbers. Hidden slides and shapes,\n"
     "chart data, pictures and equations are left out. Characters without a\n"
     "LaTeX form are written as \"?\", and standard error says how many on which\n"
-    "slide.\n"
+    "slide. pdfLaTeX prints Latin and Greek text; with --engine=lualatex or\n"
+    "xelatex every character is written as itself, Arabic and Hebrew right to\n"
+    "left, in Noto fonts (Debian's fonts-noto-core and fonts-noto-cjk).\n"
     "\n"
     "A presentation's pictures go into a folder beside its deck, named after it\n"
     "(talkB.tex gives talkB-media/, holding slide3-1.png and so on), written\n"
@@ -185,6 +192,15 @@ Options ParseOptions(int argc, char* argv[]) {
       case kHandout:
         o.handout = true;
         break;
+      case kEngine: {
+        const std::string_view engine = optarg;
+        if (engine != "pdflatex" && engine != "lualatex" && engine != "xelatex") {
+          return UsageError("option '--engine' takes one of pdflatex, lualatex, xelatex, not '" +
+                            std::string(optarg) + "'");
+        }
+        o.engine = optarg;
+        break;
+      }
       case 'h':
         if (o.action == Options::Action::kConvert) o.action = Options::Action::kHelp;
         break;

@@ -34,6 +34,10 @@ struct Options {
   // aspectratio (unset: the presentation's own), and handout mode.
   std::optional<int> aspect_ratio;
   bool handout = false;
+
+  // The TeX engine the deck is written for: "pdflatex" (the default),
+  // "lualatex" or "xelatex".
+  std::string engine = "pdflatex";
 };
 
 // Parses the arguments after the program name with getopt_long. Options

@@ -87,7 +87,16 @@ Converted ConversionInput::Convert(std::ostream& Outfile, std::ostream& Console,
   if (!deck_settings.aspect_ratio) {
     deck_settings.aspect_ratio = AspectRatioOf(deck_->slide_width, deck_->slide_height);
   }
-  writer.WriteHeader(deck_settings, DeckPackages(*deck_));
+  // A Unicode engine's preamble sets up the scripts the deck and its
+  // title data hold, and no others.
+  unsigned scripts = 0;
+  if (IsUnicodeEngine(settings.engine)) {
+    scripts = DeckScripts(*deck_);
+    for (const auto* text : {&settings.title, &settings.author, &settings.institute, &settings.date}) {
+      if (*text) AddScriptsOf(**text, scripts);
+    }
+  }
+  writer.WriteHeader(deck_settings, DeckPackages(*deck_), scripts);
   std::function<std::string(int, const model::Picture&)> names;
   if (!picture_folder_.empty()) {
     names = [this](int slide, const model::Picture& picture) {

@@ -180,7 +180,7 @@ DocumentSettings SettingsFromText(const DocumentSettings& typed, size_t (&replac
     replaced[i] = 0;
     if (!text->has_value()) continue;
     made->emplace(**text);
-    replaced[i] = CharactersWithoutLatex(**text);
+    replaced[i] = CharactersWithoutLatex(**text, TextTarget{typed.engine, kEveryScript});
   }
   return latex;
 }

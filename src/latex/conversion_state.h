@@ -5,6 +5,8 @@
 
 #include <ostream>
 
+#include "latex/engine.h"
+
 namespace foilsmith {
 
 struct ConversionState {
@@ -17,6 +19,10 @@ struct ConversionState {
   bool numbered_sections = true;
   // The frame titles are set smaller than the theme's, for a long one.
   bool small_titles = false;
+  // The engine the document is written for, and the scripts (engine.h)
+  // its preamble has set up.
+  Engine engine = Engine::kPdfLatex;
+  unsigned scripts = 0;
 };
 
 // Where the writer sends its lines: the document and the console's

@@ -118,7 +118,7 @@ void AppendTarget(std::string& out, int slide) {
 // one link wrapped in \href or \hyperlink. Returns the characters written
 // as "?".
 size_t AppendLinkedParagraph(std::string& out, const model::Paragraph& whole,
-                             const std::set<int>* written) {
+                             const std::set<int>* written, const TextTarget& target = {}) {
   // Long words break at the line's end.
   model::Paragraph broken;
   const model::Paragraph& paragraph = BreakLongWords(whole, broken) ? broken : whole;
@@ -127,7 +127,7 @@ size_t AppendLinkedParagraph(std::string& out, const model::Paragraph& whole,
   for (const model::Run& run : runs) {
     if (LinkOf(run, written).kind != Link::Kind::kNone) linked = true;
   }
-  if (!linked) return AppendParagraph(out, paragraph);
+  if (!linked) return AppendParagraph(out, paragraph, target);
   size_t replaced = 0;
   model::Paragraph part;
   for (size_t begin = 0; begin < runs.size();) {
@@ -138,20 +138,20 @@ size_t AppendLinkedParagraph(std::string& out, const model::Paragraph& whole,
                      runs.begin() + static_cast<std::ptrdiff_t>(end));
     switch (link.kind) {
       case Link::Kind::kNone:
-        replaced += AppendParagraph(out, part);
+        replaced += AppendParagraph(out, part, target);
         break;
       case Link::Kind::kUrl:
         out += "\\href{";
         AppendUrl(out, *link.url);
         out += "}{";
-        replaced += AppendParagraph(out, part);
+        replaced += AppendParagraph(out, part, target);
         out += "}";
         break;
       case Link::Kind::kSlide:
         out += "\\hyperlink{";
         AppendTarget(out, link.slide);
         out += "}{";
-        replaced += AppendParagraph(out, part);
+        replaced += AppendParagraph(out, part, target);
         out += "}";
         break;
     }
@@ -428,6 +428,21 @@ std::string DeckPackages(const model::Presentation& deck) {
   return packages;
 }
 
+unsigned DeckScripts(const model::Presentation& deck) {
+  unsigned scripts = 0;
+  const auto add = [&scripts](const model::Paragraph& p) {
+    for (const model::Run& run : p.runs) AddScriptsOf(run.text, scripts);
+  };
+  for (const model::Slide& slide : deck.slides) {
+    add(slide.title);
+    model::ForEachParagraph(slide, add);
+    for (const model::Paragraph& p : slide.notes) add(p);
+    if (slide.section) AddScriptsOf(*slide.section, scripts);
+    model::ForEachPicture(slide, [&scripts](const model::Picture& p) { AddScriptsOf(p.alt, scripts); });
+  }
+  return scripts;
+}
+
 SlideWriter::SlideWriter(ConversionState& st, const BeamerOutput& out,
                          const model::Presentation& deck, int aspect_ratio,
                          PictureNames names)
@@ -452,8 +467,9 @@ SlideWriter::SlideWriter(ConversionState& st, const BeamerOutput& out,
 void SlideWriter::MakeText(const model::Paragraph& paragraph, bool links) {
   text_.clear();
   as_text_ += FormulasWrittenAsText(paragraph);
-  replaced_ += links ? AppendLinkedParagraph(text_, paragraph, &written_)
-                     : AppendParagraph(text_, paragraph);
+  const TextTarget target{st_.engine, st_.scripts};
+  replaced_ += links ? AppendLinkedParagraph(text_, paragraph, &written_, target)
+                     : AppendParagraph(text_, paragraph, target);
 }
 
 size_t SlideWriter::Write(const model::Slide& slide) {
@@ -473,7 +489,7 @@ size_t SlideWriter::Write(const model::Slide& slide) {
     st_.frameopen = false;
     st_.lastlevel = 1;
     std::string name, guarded;
-    replaced_ += AppendPlainText(name, *slide.section);
+    replaced_ += AppendPlainText(name, *slide.section, TextTarget{st_.engine, st_.scripts});
     ++st_.section;
     lines += "\\section{";
     lines += GuardText(name, /*item=*/false, guarded);
@@ -598,7 +614,7 @@ void SlideWriter::WritePicture(const model::Picture& picture, bool in_columns) {
     if (!picture.shown()) ++not_shown_;
     std::string text;
     if (!picture.alt.empty()) {
-      replaced_ += AppendPlainText(text, picture.alt);
+      replaced_ += AppendPlainText(text, picture.alt, TextTarget{st_.engine, st_.scripts});
     } else {
       AppendPlainText(text, picture.shown() ? std::string_view("picture")
                                             : std::string_view(picture.failure));

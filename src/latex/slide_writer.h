@@ -43,6 +43,10 @@ size_t DeckParagraphLatexBytes(const model::Paragraph& paragraph);
 // that spans rows; empty otherwise.
 std::string DeckPackages(const model::Presentation& deck);
 
+// The scripts (engine.h) of everything the deck says: its slides' text,
+// notes, section names and pictures' alternate text.
+unsigned DeckScripts(const model::Presentation& deck);
+
 // Appends `url` to `out` as the first argument of \href, or returns false
 // (appending nothing) when its scheme is not http, https, mailto or ftp.
 // Every character that TeX or hyperref reads specially is written as

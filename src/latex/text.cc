@@ -87,6 +87,8 @@ inline size_t OpenWrappers(std::string& out, const model::Format& format) {
   return format == model::Format() ? 0 : OpenSomeWrappers(out, format);
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // Characters that are markup in LaTeX: typed text is cut at them, so that
 // an accent after one stands on its own.
 bool IsMarkup(char c) { return c == '\\' || c == '{' || c == '}'; }
@@ -170,7 +172,107 @@ bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, s
   return out.size() <= limit;
 }
 
+// Characters of no script of their own that stay inside a run of another
+// script: blanks, punctuation and symbols, combining accents. A letter
+// outside every script of engine.h (Latin, Greek, Cyrillic) ends it.
+bool StaysInScript(char32_t c) {
+  if (c < 0x80) return !IsAsciiLetter(static_cast<char>(c));
+  return c <= 0xBF || c == 0xD7 || c == 0xF7 || (c >= 0x0300 && c <= 0x036F) ||
+         (c >= 0x2000 && c <= 0x2BFF);
+}
+
+// The first code beyond the blocks the main font covers (Latin, Greek,
+// Cyrillic, punctuation, currency): from here on a character the table has
+// a row for is written as that row.
+constexpr char32_t kBeyondTheMainFont = 0x2100;
+
+// AppendUnicodeText, adding to `replaced`, unless `out` would grow past
+// `limit`: then false, with `out` cut short.
+bool AppendUnicodeTextUpTo(std::string& out, std::string_view text, unsigned scripts,
+                           size_t limit, size_t& replaced) {
+  const size_t n = text.size();
+  std::string_view open;  // the language of the run open, or empty
+  size_t run_end = 0;     // where the open run's last character ends in `out`
+  std::string row;        // a character's row of the table
+  // The blanks and punctuation after a run's last character are outside
+  // it: the run's direction does not take them.
+  const auto close = [&] {
+    if (!open.empty()) out.insert(run_end, 1, '}');
+    open = {};
+  };
+  size_t i = 0;
+  while (i < n) {
+    if (out.size() > limit) return false;
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (open.empty()) {
+        // Outside another script's run: a stretch of ASCII as the table
+        // path copies it.
+        size_t end = i;
+        while (end < n && kAsIs[static_cast<unsigned char>(text[end])]) ++end;
+        if (end > i) {
+          if (end - i > limit - std::min(limit, out.size())) return false;
+          out.append(text.data() + i, end - i);
+          i = end;
+          continue;
+        }
+      } else if (IsAsciiLetter(static_cast<char>(byte))) {
+        close();
+      }
+      const std::string_view latex = kAscii[byte];
+      if (latex.empty()) {
+        out.push_back('?');
+        ++replaced;
+      } else {
+        out.append(latex);
+      }
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    const char32_t c = ReadUtf8(text, i);
+    if (c == kMalformed || (c >= 0x80 && c <= 0x9F) || (c & 0xFFFE) == 0xFFFE ||
+        (c >= 0xFDD0 && c <= 0xFDEF)) {
+      out.push_back('?');
+      ++replaced;
+      continue;
+    }
+    const unsigned script = ScriptOf(c);
+    row.clear();
+    if (script != 0) {
+      const std::string_view language = LanguageOf(script, scripts | script);
+      if (language != open) {
+        close();
+        out.append("\\foreignlanguage{").append(language).append("}{");
+        open = language;
+      }
+    } else if (!StaysInScript(c)) {
+      close();
+    }
+    if (c == 0xA0) {
+      out.push_back('~');
+    } else if (c == 0xAD) {
+      out.append("\\-");
+    } else if (c >= kBeyondTheMainFont && script == 0 && AppendCharacter(row, c)) {
+      // Arrows, mathematical operators and the other symbols beyond the
+      // main font's blocks, as the table writes them (most in math).
+      out.append(row);
+    } else {
+      out.append(text.data() + start, i - start);
+    }
+    if (script != 0) run_end = out.size();
+  }
+  close();
+  return out.size() <= limit;
+}
+
 }  // namespace
+
+size_t AppendUnicodeText(std::string& out, std::string_view text, unsigned scripts) {
+  size_t replaced = 0;
+  AppendUnicodeTextUpTo(out, text, scripts, std::string::npos, replaced);
+  return replaced;
+}
 
 size_t AppendUtf8Text(std::string& out, std::string_view text) {
   size_t replaced = 0;
@@ -178,14 +280,16 @@ size_t AppendUtf8Text(std::string& out, std::string_view text) {
   return replaced;
 }
 
-size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph) {
+size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph,
+                       const TextTarget& target) {
   size_t replaced = 0;
-  AppendParagraph(out, paragraph, std::string::npos, replaced);
+  AppendParagraph(out, paragraph, std::string::npos, replaced, target);
   return replaced;
 }
 
 bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t limit,
-                     size_t& replaced) {
+                     size_t& replaced, const TextTarget& target) {
+  const bool unicode = IsUnicodeEngine(target.engine);
   using Kind = model::Run::Kind;
   size_t open = 0;  // wrappers open around the current span
   const model::Run* span = nullptr;  // the span's first run
@@ -208,7 +312,11 @@ bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t
         break;
       case Kind::kText:
         if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
-        if (!AppendUtf8TextUpTo(out, run.text, limit, replaced)) return false;
+        if (unicode) {
+          if (!AppendUnicodeTextUpTo(out, run.text, target.scripts, limit, replaced)) return false;
+        } else if (!AppendUtf8TextUpTo(out, run.text, limit, replaced)) {
+          return false;
+        }
         break;
       case Kind::kSlideNumber:
         // The number the slide has in the typeset deck, not the one it had
@@ -237,7 +345,8 @@ size_t ParagraphLatexBytes(const model::Paragraph& paragraph) {
   return latex.size();
 }
 
-size_t AppendPlainText(std::string& out, std::string_view utf8) {
+size_t AppendPlainText(std::string& out, std::string_view utf8, const TextTarget& target) {
+  if (IsUnicodeEngine(target.engine)) return AppendUnicodeText(out, utf8, target.scripts);
   size_t replaced = 0;
   size_t run = 0;  // start of the characters not yet appended
   for (size_t i = 0; i < utf8.size(); ++i) {
@@ -250,9 +359,9 @@ size_t AppendPlainText(std::string& out, std::string_view utf8) {
   return replaced;
 }
 
-size_t CharactersWithoutLatex(std::string_view utf8) {
+size_t CharactersWithoutLatex(std::string_view utf8, const TextTarget& target) {
   std::string latex;
-  return AppendPlainText(latex, utf8);
+  return AppendPlainText(latex, utf8, target);
 }
 
 }  // namespace foilsmith

@@ -9,9 +9,28 @@
 #include <string>
 #include <string_view>
 
+#include "latex/engine.h"
 #include "model/presentation.h"
 
 namespace foilsmith {
+
+// What the text is written for: pdfLaTeX (through the character table) by
+// default; for a Unicode engine, in UTF-8 with each run of another script
+// marked by its language among the `scripts` of the whole document
+// (engine.h).
+struct TextTarget {
+  Engine engine = Engine::kPdfLatex;
+  unsigned scripts = 0;
+};
+
+// Appends UTF-8 `text` to `out` as a Unicode engine reads it: each
+// character as itself but LaTeX's special characters (the table's ASCII
+// rows), the no-break space ("~") and the soft hyphen ("\-"); a control
+// character without a row, a noncharacter and every malformed sequence
+// become "?". A stretch in a script of engine.h is wrapped in
+// "\foreignlanguage{LANGUAGE}{...}", the blanks, digits and punctuation
+// between its characters inside it. Returns the characters written as "?".
+size_t AppendUnicodeText(std::string& out, std::string_view text, unsigned scripts);
 
 // Appends the LaTeX for UTF-8 `text` to `out`, character by character
 // through the table; a stretch of ASCII that the table writes as itself is
@@ -27,13 +46,14 @@ size_t AppendUtf8Text(std::string& out, std::string_view text);
 // follow it joined by tabs in its format: two text runs next to each
 // other are two spans. A tab run is written as a tab, a line break as
 // "\newline ".
-size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph);
+size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph,
+                       const TextTarget& target = {});
 
 // As AppendParagraph, adding to `replaced`, unless `out` would grow longer
 // than `limit` bytes: then returns false, and `out` holds the LaTeX cut
 // short (at most one character's LaTeX past the limit).
 bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t limit,
-                     size_t& replaced);
+                     size_t& replaced, const TextTarget& target = {});
 
 // How many bytes AppendParagraph writes for `paragraph`.
 size_t ParagraphLatexBytes(const model::Paragraph& paragraph);
@@ -42,10 +62,10 @@ size_t ParagraphLatexBytes(const model::Paragraph& paragraph);
 // title data) to `out`: every character prints as itself, LaTeX's special
 // characters, the backslash and braces included, and nothing in it is read
 // as LaTeX.
-size_t AppendPlainText(std::string& out, std::string_view utf8);
+size_t AppendPlainText(std::string& out, std::string_view utf8, const TextTarget& target = {});
 
 // How many characters of `utf8` AppendPlainText writes as "?".
-size_t CharactersWithoutLatex(std::string_view utf8);
+size_t CharactersWithoutLatex(std::string_view utf8, const TextTarget& target = {});
 
 }  // namespace foilsmith
 

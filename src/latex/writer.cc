@@ -48,6 +48,15 @@ constexpr std::string_view kPreambleHead =
     "\\newcommand{\\ei}{\\end{itemize}}\n"
     "\n";
 
+// The preamble's font lines for pdfLaTeX, which a Unicode engine's take
+// the place of.
+constexpr std::string_view kPdfLatexFonts =
+    "\\usepackage[T1]{fontenc}\n"
+    "\\IfFileExists{lmodern.sty}{\\usepackage{lmodern}}{}\n"
+    "\\usepackage{textcomp}\n";
+static_assert(kPreambleHead.substr(0, kPdfLatexFonts.size()) == kPdfLatexFonts,
+              "the preamble begins with pdfLaTeX's font lines");
+
 constexpr std::string_view kPreambleTail =
     "\n"
     "\\begin{document}\n"
@@ -184,7 +193,7 @@ std::string_view GuardText(std::string_view text, bool item, std::string& guarde
 }
 
 void WriteHeader(std::ostream& Outfile, const DocumentSettings& settings,
-                 std::string_view packages) {
+                 std::string_view packages, unsigned scripts) {
   const std::optional<std::string>* texts[] = {&settings.title, &settings.author,
                                                &settings.institute, &settings.date};
   Outfile << kClassHead;
@@ -195,13 +204,19 @@ void WriteHeader(std::ostream& Outfile, const DocumentSettings& settings,
     if (aspect != 43) Outfile << "aspectratio=" << aspect;
     Outfile << ']';
   }
-  Outfile << kClassTail << kPreambleHead << packages;
+  Outfile << kClassTail;
+  if (IsUnicodeEngine(settings.engine)) {
+    Outfile << EnginePreamble(settings.engine, scripts) << kPreambleHead.substr(kPdfLatexFonts.size());
+  } else {
+    Outfile << kPreambleHead;
+  }
+  Outfile << packages;
   for (size_t i = 0; i < std::size(kTitleLines); ++i) {
     const auto& [command, placeholder] = kTitleLines[i];
     Outfile << command << '{';
     if (texts[i]->has_value()) {
       std::string latex, guarded;
-      AppendPlainText(latex, **texts[i]);
+      AppendPlainText(latex, **texts[i], TextTarget{settings.engine, scripts});
       Outfile << GuardText(latex, /*item=*/false, guarded);
     } else {
       Outfile << placeholder;
@@ -312,9 +327,12 @@ void WriteTrailer(const ConversionState& st, std::ostream& Outfile) {
   Outfile.flush();
 }
 
-void BeamerWriter::WriteHeader(const DocumentSettings& settings, std::string_view packages) {
+void BeamerWriter::WriteHeader(const DocumentSettings& settings, std::string_view packages,
+                               unsigned scripts) {
   aspect_ratio_ = settings.aspect_ratio.value_or(43);
-  foilsmith::WriteHeader(out_.Outfile, settings, packages);
+  st_.engine = settings.engine;
+  st_.scripts = IsUnicodeEngine(settings.engine) ? scripts : 0;
+  foilsmith::WriteHeader(out_.Outfile, settings, packages, st_.scripts);
 }
 
 bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced) {
@@ -333,7 +351,8 @@ bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced)
   if (text_bytes >= kLongText) {
     Reserve(text_, std::min(latex_limit_ + kPastTheLimit, 4 * text_bytes));
   }
-  return AppendParagraph(text_, paragraph, latex_limit_, replaced);
+  return AppendParagraph(text_, paragraph, latex_limit_, replaced,
+                         TextTarget{st_.engine, st_.scripts});
 }
 
 Status BeamerWriter::Refused() {
@@ -454,7 +473,9 @@ void BeamerWriter::WriteTrailer() {
 
 std::vector<std::string> BeamerWriter::ReplacementReport() const {
   std::vector<std::string> lines;
+  bool question_marks = false;
   for (const Replaced& r : replaced_) {
+    question_marks = question_marks || r.characters > 0;
     if (r.characters > 0) {
       lines.push_back("slide " + std::to_string(r.slide) + ": " + std::to_string(r.characters) +
                       (r.characters == 1 ? " character" : " characters") +
@@ -469,6 +490,7 @@ std::vector<std::string> BeamerWriter::ReplacementReport() const {
                       (r.pictures == 1 ? " picture" : " pictures") + " not shown");
     }
   }
+  if (question_marks && !IsUnicodeEngine(st_.engine)) lines.push_back(kUnicodeEngineHint);
   return lines;
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "latex/conversion_state.h"
+#include "latex/engine.h"
 #include "latex/fit.h"
 #include "model/presentation.h"
 
@@ -31,6 +32,11 @@ namespace foilsmith {
 constexpr size_t kMaxParagraphLatexBytes = size_t{256} << 20;
 constexpr char kLatexTooLongReason[] = "a paragraph's LaTeX would be longer than 256 MiB";
 
+// The last line of a deck's report when pdfLaTeX could not print some of
+// its characters.
+constexpr char kUnicodeEngineHint[] =
+    "characters written as \"?\" print as themselves with --engine=lualatex";
+
 // What the user chose for the document as a whole.
 // - The title data as typed: plain UTF-8 text, written so that every
 //   character prints as itself. An unset field keeps the preamble's
@@ -39,6 +45,8 @@ constexpr char kLatexTooLongReason[] = "a paragraph's LaTeX would be longer than
 //   16:9, 1610, 149, 141, 54, 32; 43 is Beamer's own shape); unset takes
 //   the shape of the presentation read, and 4:3 for an outline.
 // - Handout: every frame one page with all of it shown.
+// - The engine: pdfLaTeX writes the text through the character table,
+//   LuaLaTeX and XeLaTeX in UTF-8 with fonts for every script (engine.h).
 struct DocumentSettings {
   std::optional<std::string> title;
   std::optional<std::string> author;
@@ -46,6 +54,7 @@ struct DocumentSettings {
   std::optional<std::string> date;
   std::optional<int> aspect_ratio;
   bool handout = false;
+  Engine engine = Engine::kPdfLatex;
 };
 
 // Beamer's aspectratio for a slide `width` by `height` (in any one unit):
@@ -61,9 +70,10 @@ std::string_view GuardText(std::string_view text, bool item, std::string& guarde
 
 // Writes the 38-line preamble with the document settings, and `packages` (lines
 // loading packages a deck needs) after its list abbreviations. Does not
-// flush.
+// flush. For a Unicode engine its three font lines give way to the
+// engine's, set up for `scripts` (engine.h).
 void WriteHeader(std::ostream& Outfile, const DocumentSettings& settings = {},
-                 std::string_view packages = {});
+                 std::string_view packages = {}, unsigned scripts = 0);
 
 // Begins frame number ++frames with the title `text`: closes open lists and
 // the previous frame, starts a numbered section before frames 1, 11, 21...
@@ -94,8 +104,11 @@ class BeamerWriter : public model::OutlineSink {
   explicit BeamerWriter(const BeamerOutput& out, size_t latex_limit = kMaxParagraphLatexBytes)
       : out_(out), latex_limit_(latex_limit) {}
 
-  // The preamble, as WriteHeader.
-  void WriteHeader(const DocumentSettings& settings = {}, std::string_view packages = {});
+  // The preamble, as WriteHeader. For a Unicode engine, set up for the
+  // `scripts` of the document (engine.h); an outline, whose text is not
+  // known yet, has every script.
+  void WriteHeader(const DocumentSettings& settings = {}, std::string_view packages = {},
+                   unsigned scripts = kEveryScript);
   // A title that comes out empty begins a frame only with kKeep.
   Status Title(const model::Paragraph& title, IfEmpty if_empty) override;
   // A paragraph that comes out empty is not written.
@@ -120,7 +133,8 @@ class BeamerWriter : public model::OutlineSink {
   // One line per slide of a presentation with characters outside the
   // table: "slide N: K characters not in the character table, written
   // as \"?\"", and one per slide with pictures that could not be
-  // converted: "slide N: K pictures not shown".
+  // converted: "slide N: K pictures not shown". Under pdfLaTeX, when
+  // characters were written as "?", a last line suggests a Unicode engine.
   std::vector<std::string> ReplacementReport() const;
 
  private:

@@ -1,0 +1,142 @@
+#include "latex/engine.h"
+
+namespace foilsmith {
+namespace {
+
+// A script's language and the font that sets it, among the families of
+// Debian's fonts-noto-core and fonts-noto-cjk, named as fontconfig and
+// the engines' font loaders find them on any system that has them.
+struct ScriptFont {
+  unsigned script;
+  std::string_view language;
+  std::string_view font;
+};
+
+constexpr ScriptFont kScriptFonts[] = {
+    {kArabicScript, "arabic", "Noto Sans Arabic"},
+    {kHebrewScript, "hebrew", "Noto Sans Hebrew"},
+    {kDevanagariScript, "hindi", "Noto Sans Devanagari"},
+    {kThaiScript, "thai", "Noto Sans Thai"},
+    {kKanaScript, "japanese", "Noto Sans CJK JP"},
+    {kHangulScript, "korean", "Noto Sans CJK KR"},
+    {kHanScript, "chinese", "Noto Sans CJK SC"},
+};
+
+// Reads one character of well-formed UTF-8 at `i`, advancing `i`; a
+// malformed byte reads as itself (not in any script).
+char32_t ReadCharacter(std::string_view text, size_t& i) {
+  const unsigned char lead = static_cast<unsigned char>(text[i++]);
+  size_t more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  char32_t c = more == 3 ? (lead & 0x07u) : more == 2 ? (lead & 0x0Fu) : more == 1 ? (lead & 0x1Fu) : lead;
+  for (; more > 0 && i < text.size(); --more) {
+    const unsigned char next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) break;
+    c = (c << 6) | (next & 0x3Fu);
+    ++i;
+  }
+  return c;
+}
+
+}  // namespace
+
+unsigned ScriptOf(char32_t c) {
+  if (c < 0x0590) return 0;
+  if (c <= 0x05FF) return kHebrewScript;
+  if (c <= 0x08FF) {
+    return c >= 0x0600 && (c <= 0x06FF || c >= 0x0750) ? static_cast<unsigned>(kArabicScript) : 0u;
+  }
+  if (c <= 0x097F) return kDevanagariScript;
+  if (c >= 0x0E00 && c <= 0x0E7F) return kThaiScript;
+  if (c < 0x1100) return 0;
+  if (c <= 0x11FF) return kHangulScript;
+  if (c < 0x2E80) return 0;
+  if (c <= 0x303F) return kHanScript;  // radicals, ideographic description, CJK punctuation
+  if (c <= 0x30FF) return kKanaScript;
+  if (c >= 0x3130 && c <= 0x318F) return kHangulScript;
+  if (c >= 0x31F0 && c <= 0x31FF) return kKanaScript;
+  if (c >= 0x3400 && c <= 0x4DBF) return kHanScript;
+  if (c >= 0x4E00 && c <= 0x9FFF) return kHanScript;
+  if (c >= 0xA8E0 && c <= 0xA8FF) return kDevanagariScript;
+  if (c >= 0xAC00 && c <= 0xD7FF) return kHangulScript;
+  if (c >= 0xF900 && c <= 0xFAFF) return kHanScript;
+  if (c >= 0xFB1D && c <= 0xFB4F) return kHebrewScript;
+  if (c >= 0xFB50 && c <= 0xFDFF) return kArabicScript;
+  if (c >= 0xFE30 && c <= 0xFE4F) return kHanScript;
+  if (c >= 0xFE70 && c <= 0xFEFF) return kArabicScript;
+  if (c >= 0xFF00 && c <= 0xFF60) return kHanScript;  // full-width forms
+  if (c >= 0xFF61 && c <= 0xFF9F) return kKanaScript;  // half-width katakana
+  if (c >= 0xFFA0 && c <= 0xFFDC) return kHangulScript;
+  if (c >= 0x20000 && c <= 0x3FFFF) return kHanScript;
+  return 0;
+}
+
+void AddScriptsOf(std::string_view text, unsigned& scripts) {
+  for (size_t i = 0; i < text.size();) {
+    // ASCII, the most of most texts, is in none of them.
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    scripts |= ScriptOf(ReadCharacter(text, i));
+  }
+}
+
+std::string_view LanguageOf(unsigned script, unsigned scripts) {
+  if (script == kHanScript) {
+    if (scripts & kKanaScript) script = kKanaScript;
+    else if (scripts & kHangulScript) script = kHangulScript;
+  }
+  for (const ScriptFont& s : kScriptFonts) {
+    if (s.script == script) return s.language;
+  }
+  return {};
+}
+
+std::string EnginePreamble(Engine engine, unsigned scripts) {
+  if (!IsUnicodeEngine(engine)) return {};
+  const bool lua = engine == Engine::kLuaLatex;
+  // Beamer sets its text in the sans-serif family. Noto covers Latin,
+  // Greek and Cyrillic; where it is missing, DejaVu does, and without
+  // either the engine's default (Latin Modern) stands.
+  std::string lines =
+      "\\usepackage{fontspec}\n"
+      "\\IfFontExistsTF{Noto Sans}{\\setsansfont{Noto Sans}}"
+      "{\\IfFontExistsTF{DejaVu Sans}{\\setsansfont{DejaVu Sans}}{}}\n"
+      "\\IfFontExistsTF{Noto Serif}{\\setmainfont{Noto Serif}}"
+      "{\\IfFontExistsTF{DejaVu Serif}{\\setmainfont{DejaVu Serif}}{}}\n";
+  if (scripts == 0) return lines;
+  // Each other script is a language of babel's, with its font, its
+  // direction and its line breaking; the writer marks its runs with
+  // \foreignlanguage. babel's bidi setting sets right-to-left runs right
+  // to left: "basic" is LuaTeX's own, "default" XeTeX's.
+  if (scripts & (kArabicScript | kHebrewScript)) {
+    lines += lua ? "\\usepackage[bidi=basic]{babel}\n" : "\\usepackage[bidi=default]{babel}\n";
+  } else {
+    lines += "\\usepackage{babel}\n";
+  }
+  lines += "\\babelprovide[import,main]{english}\n";
+  for (const ScriptFont& s : kScriptFonts) {
+    if (!(scripts & s.script) || LanguageOf(s.script, scripts) != s.language) continue;
+    const std::string font(s.font);
+    // Devanagari's conjuncts need HarfBuzz under LuaTeX; XeTeX always
+    // shapes with it.
+    const std::string options = lua && s.script == kDevanagariScript ? "[Renderer=HarfBuzz]" : "";
+    lines.append("\\babelprovide[import]{").append(s.language).append("}\n");
+    lines.append("\\IfFontExistsTF{").append(font).append("}{");
+    lines.append("\\babelfont[").append(s.language).append("]{rm}").append(options);
+    lines.append("{").append(font).append("}");
+    lines.append("\\babelfont[").append(s.language).append("]{sf}").append(options);
+    lines.append("{").append(font).append("}}{}\n");
+  }
+  // XeTeX breaks lines between ideographs, and between Thai words, by
+  // the ICU break rules of a locale; LuaTeX's babel does it for the CJK
+  // languages itself.
+  if (!lua && (scripts & (kThaiScript | kHanScript | kKanaScript | kHangulScript))) {
+    lines += "\\XeTeXlinebreaklocale \"";
+    lines += scripts & kKanaScript ? "ja" : scripts & kHangulScript ? "ko" : scripts & kHanScript ? "zh" : "th";
+    lines += "\"\n\\XeTeXlinebreakskip=0pt plus 1pt\n";
+  }
+  return lines;
+}
+
+}  // namespace foilsmith

@@ -1,0 +1,52 @@
+// The TeX engine a deck is written for. pdfLaTeX (the default) reads the
+// document's text through the character table, in ASCII; LuaLaTeX and
+// XeLaTeX read it in UTF-8, each character as itself, with OpenType fonts
+// that cover the scripts the deck holds.
+#ifndef FOILSMITH_LATEX_ENGINE_H_
+#define FOILSMITH_LATEX_ENGINE_H_
+
+#include <string>
+#include <string_view>
+
+namespace foilsmith {
+
+enum class Engine { kPdfLatex, kLuaLatex, kXeLatex };
+
+// Whether the engine reads the document in UTF-8.
+inline bool IsUnicodeEngine(Engine engine) { return engine != Engine::kPdfLatex; }
+
+// The scripts that need a font or a direction of their own, as bits. Latin,
+// Greek and Cyrillic (the main font's) and everything common to scripts
+// (blanks, digits, punctuation) are none of them.
+enum ScriptBits : unsigned {
+  kArabicScript = 1u << 0,
+  kHebrewScript = 1u << 1,
+  kDevanagariScript = 1u << 2,
+  kThaiScript = 1u << 3,
+  kHanScript = 1u << 4,     // ideographs, and CJK punctuation and forms
+  kKanaScript = 1u << 5,    // hiragana and katakana
+  kHangulScript = 1u << 6,
+  kEveryScript = (1u << 7) - 1,
+};
+
+// The script of the character `c` among the above, by its Unicode block;
+// 0 for any other.
+unsigned ScriptOf(char32_t c);
+
+// The scripts of the characters of UTF-8 `text`, added to `scripts`.
+void AddScriptsOf(std::string_view text, unsigned& scripts);
+
+// The language that marks a run of `script` in a document that holds
+// `scripts`, as babel names it: a run of ideographs is Japanese beside
+// kana, Korean beside hangul, Chinese otherwise.
+std::string_view LanguageOf(unsigned script, unsigned scripts);
+
+// The preamble's font lines for `engine`: pdfLaTeX's T1 fonts (empty
+// here, the fixed preamble has them), or fontspec with a main font for
+// Latin, Greek and Cyrillic, and for each of `scripts` babel's language
+// with its font and, for Arabic and Hebrew, the right-to-left setting.
+std::string EnginePreamble(Engine engine, unsigned scripts);
+
+}  // namespace foilsmith
+
+#endif  // FOILSMITH_LATEX_ENGINE_H_

@@ -1,0 +1,167 @@
+#include "latex/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "latex/text.h"
+#include "latex/writer.h"
+
+namespace foilsmith {
+namespace {
+
+constexpr unsigned kNoScript = 0;
+
+// Text for a Unicode engine: as it stands, but TeX's specials; each run
+// of another script marked by its language, the blanks after it outside;
+// what cannot be a character a "?".
+TEST(UnicodeTextTest, CharactersAsTheyAreAndRunsOfOtherScripts) {
+  struct Case {
+    const char* text;
+    unsigned scripts;  // of the whole document
+    const char* latex;
+    size_t replaced;
+  };
+  const Case cases[] = {
+      {"Привет, мир & 50% αβ", kNoScript, "Привет, мир \\& 50\\% αβ", 0},
+      {"Café{x}~^", kNoScript, "Café\\{x\\}\\textasciitilde{}\\textasciicircum{}", 0},
+      {"a\xC2\xA0" "b soft\xC2\xAD" "hy", kNoScript, "a~b soft\\-hy", 0},
+      {"Mixed: العربية with English", kArabicScript,
+       "Mixed: \\foreignlanguage{arabic}{العربية} with English", 0},
+      // Blanks, digits and punctuation between two words stay in the run.
+      {"שלום, 2 עולם!", kHebrewScript, "\\foreignlanguage{hebrew}{שלום, 2 עולם}!", 0},
+      {"मिलकर", kDevanagariScript, "\\foreignlanguage{hindi}{मिलकर}", 0},
+      {"ภาษาไทย", kThaiScript, "\\foreignlanguage{thai}{ภาษาไทย}", 0},
+      // Ideographs are of the deck's East Asian language; kana and hangul
+      // of their own.
+      {"中文 and 日本", kHanScript, "\\foreignlanguage{chinese}{中文} and \\foreignlanguage{chinese}{日本}", 0},
+      {"日本語です", kHanScript | kKanaScript, "\\foreignlanguage{japanese}{日本語です}", 0},
+      {"韓國 한국", kHanScript | kHangulScript, "\\foreignlanguage{korean}{韓國 한국}", 0},
+      // Two scripts next to each other: two runs.
+      {"עבריתعربي", kHebrewScript | kArabicScript,
+       "\\foreignlanguage{hebrew}{עברית}\\foreignlanguage{arabic}{عربي}", 0},
+      // Formatting's characters and malformed UTF-8.
+      {"a\x01" "b\xC2\x85" "c\xFF" "d\xEF\xBF\xBF", kNoScript, "a?b?c?d?", 4},
+      {"\xD8\xB9\xFF", kArabicScript, "\\foreignlanguage{arabic}{ع}?", 1},
+      // Symbols beyond the main font's blocks as the table writes them.
+      {"a → b ∑ ™ €", kNoScript, "a $\\rightarrow$ b $\\sum$ \\texttrademark{} €", 0},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(AppendUnicodeText(out, c.text, c.scripts), c.replaced) << c.text;
+    EXPECT_EQ(out, c.latex) << c.text;
+  }
+}
+
+TEST(UnicodeTextTest, ScriptsOfAText) {
+  const std::pair<const char*, unsigned> cases[] = {
+      {"Plain Latin, Ελληνικά, Русский — “quoted”", kNoScript},
+      {"مرحبا ﻣﺮﺣﺒﺎ", kArabicScript},
+      {"שלום", kHebrewScript},
+      {"नमस्ते ภาษา", kDevanagariScript | kThaiScript},
+      {"漢字、かなカナ 한글", kHanScript | kKanaScript | kHangulScript},
+      {"\xFF\xD8", kNoScript},  // malformed: no script, no read past the end
+  };
+  for (const auto& [text, scripts] : cases) {
+    unsigned got = 0;
+    AddScriptsOf(text, got);
+    EXPECT_EQ(got, scripts) << text;
+  }
+}
+
+// The preamble of a Unicode engine: fontspec and the main font always,
+// babel and a language only for the scripts the document holds, the
+// direction setting for right-to-left ones, and XeTeX's line breaking for
+// East Asian and Thai text.
+TEST(EnginePreambleTest, SetsUpOnlyTheScriptsOfTheDocument) {
+  EXPECT_EQ(EnginePreamble(Engine::kPdfLatex, kEveryScript), "");
+  const std::string latin = EnginePreamble(Engine::kLuaLatex, kNoScript);
+  EXPECT_EQ(latin.rfind("\\usepackage{fontspec}\n", 0), 0u);
+  EXPECT_NE(latin.find("\\setsansfont{Noto Sans}"), std::string::npos);
+  EXPECT_EQ(latin.find("babel"), std::string::npos);
+
+  const std::string arabic = EnginePreamble(Engine::kLuaLatex, kArabicScript);
+  EXPECT_NE(arabic.find("\\usepackage[bidi=basic]{babel}\n"), std::string::npos);
+  EXPECT_NE(arabic.find("\\babelprovide[import]{arabic}\n"
+                        "\\IfFontExistsTF{Noto Sans Arabic}{\\babelfont[arabic]{rm}{Noto Sans Arabic}"
+                        "\\babelfont[arabic]{sf}{Noto Sans Arabic}}{}\n"),
+            std::string::npos);
+  EXPECT_EQ(arabic.find("hebrew"), std::string::npos);
+  EXPECT_NE(EnginePreamble(Engine::kXeLatex, kHebrewScript).find("[bidi=default]{babel}"),
+            std::string::npos);
+
+  const std::string hindi = EnginePreamble(Engine::kLuaLatex, kDevanagariScript);
+  EXPECT_NE(hindi.find("\\usepackage{babel}\n"), std::string::npos);
+  EXPECT_NE(hindi.find("{rm}[Renderer=HarfBuzz]{Noto Sans Devanagari}"), std::string::npos);
+  EXPECT_EQ(EnginePreamble(Engine::kXeLatex, kDevanagariScript).find("Renderer"), std::string::npos);
+
+  const std::string japanese = EnginePreamble(Engine::kXeLatex, kHanScript | kKanaScript);
+  EXPECT_NE(japanese.find("{japanese}"), std::string::npos);
+  EXPECT_NE(japanese.find("Noto Sans CJK JP"), std::string::npos);
+  EXPECT_EQ(japanese.find("chinese"), std::string::npos);
+  EXPECT_NE(japanese.find("\\XeTeXlinebreaklocale \"ja\"\n"), std::string::npos);
+  EXPECT_EQ(EnginePreamble(Engine::kLuaLatex, kHanScript).find("XeTeX"), std::string::npos);
+}
+
+// The whole document: pdfLaTeX's preamble stays as it was; a Unicode
+// engine's font lines take the place of its three, the rest the same.
+TEST(EnginePreambleTest, TakesThePlaceOfTheFontLinesOnly) {
+  std::ostringstream pdf, lua;
+  WriteHeader(pdf);
+  DocumentSettings settings;
+  settings.engine = Engine::kLuaLatex;
+  settings.title = "Заголовок {1}";
+  WriteHeader(lua, settings, "", kNoScript);
+  const std::string fonts =
+      "\\usepackage[T1]{fontenc}\n"
+      "\\IfFileExists{lmodern.sty}{\\usepackage{lmodern}}{}\n"
+      "\\usepackage{textcomp}\n";
+  std::string expected = pdf.str();
+  ASSERT_NE(expected.find(fonts), std::string::npos);
+  expected.replace(expected.find(fonts), fonts.size(), EnginePreamble(Engine::kLuaLatex, kNoScript));
+  expected.replace(expected.find("\\title[]{TITLE}"), 15, "\\title[]{Заголовок \\{1\\}}");
+  EXPECT_EQ(lua.str(), expected);
+}
+
+model::Paragraph Para(std::string text) {
+  model::Paragraph p;
+  p.runs.emplace_back();
+  p.runs.back().text = std::move(text);
+  return p;
+}
+
+// Under pdfLaTeX a deck with "?" ends its report with the hint; a Unicode
+// engine writes those characters and has no "?" to report.
+TEST(EngineReportTest, ThePdfLatexReportSuggestsAUnicodeEngine) {
+  model::Presentation deck;
+  deck.slides.resize(2);
+  deck.slides[0].number = 1;
+  deck.slides[0].title = Para("Привет");
+  deck.slides[1].number = 2;
+  deck.slides[1].SetBody({Para("日本")});
+  for (const Engine engine : {Engine::kPdfLatex, Engine::kLuaLatex}) {
+    std::ostringstream doc, console;
+    BeamerWriter writer(BeamerOutput{doc, console, false});
+    DocumentSettings settings;
+    settings.engine = engine;
+    writer.WriteHeader(settings, "", kHanScript);
+    writer.WritePresentation(deck);
+    writer.WriteTrailer();
+    if (engine == Engine::kPdfLatex) {
+      EXPECT_EQ(writer.ReplacementReport(),
+                (std::vector<std::string>{
+                    "slide 1: 6 characters not in the character table, written as \"?\"",
+                    "slide 2: 2 characters not in the character table, written as \"?\"",
+                    kUnicodeEngineHint}));
+    } else {
+      EXPECT_EQ(writer.ReplacementReport(), std::vector<std::string>{});
+      EXPECT_NE(doc.str().find("\\frametitle{Привет}"), std::string::npos);
+      EXPECT_NE(doc.str().find("\\item \\foreignlanguage{chinese}{日本}\n"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace foilsmith
