@@ -170,7 +170,7 @@ ConvertedPicture ConvertPicture(std::string_view bytes, const PictureLimits& lim
 #ifdef FOILSMITH_HAVE_PIXBUF
       return ConvertRaster(bytes, format, limits);
 #else
-      return Unsupported(format);
+      return KeepRaster(bytes, format, limits);
 #endif
     case PictureFormat::kSvg:
 #ifdef FOILSMITH_HAVE_RSVG
