@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "deck_archive.h"
 #include "test_support.h"
 
 namespace foilsmith {
@@ -266,6 +267,43 @@ TEST(DeckRunTest, PicturesOnStandardOutputAndInTheDialogue) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_TRUE(fs::is_regular_file(dir / "talkB-media/slide4-1.pdf"));
   EXPECT_NE(ReadFile(dir / "talkB.tex").find("{talkB-media/slide4-1.pdf}"), std::string::npos);
+}
+
+// A picture in a format the build does not convert (EMF in every build,
+// others where a picture library is missing) is a placeholder, counted on
+// its slide, and one line says which formats they were.
+TEST(DeckRunTest, FormatsNotConvertedAreSaidOnce) {
+  std::string shapes;
+  std::string rels;
+  for (int i = 1; i <= 3; ++i) {
+    const std::string id = "rId" + std::to_string(i);
+    shapes += "<p:pic><p:nvPicPr><p:cNvPr id=\"" + std::to_string(10 + i) +
+              "\" name=\"p\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill><a:blip r:embed=\"" +
+              id + "\"/><a:stretch/></p:blipFill><p:spPr><a:xfrm><a:off x=\"0\" y=\"" +
+              std::to_string(i * 2000000) +
+              "\"/><a:ext cx=\"3000000\" cy=\"1000000\"/></a:xfrm></p:spPr></p:pic>";
+    rels += "<Relationship Id=\"" + id +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\""
+            " Target=\"../media/image" + std::to_string(i) + ".emf\"/>";
+  }
+  std::vector<testing::ZipEntry> entries = testing::PptxEntries({testing::PptxSlide(shapes)});
+  entries.push_back({"ppt/slides/_rels/slide1.xml.rels",
+                     "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats."
+                     "org/package/2006/relationships\">" + rels + "</Relationships>"});
+  const std::string emf = ReadFile(FOILSMITH_TEST_DIR "/pictures/drawing.emf");
+  ASSERT_FALSE(emf.empty());
+  for (int i = 1; i <= 3; ++i) {
+    entries.push_back({"ppt/media/image" + std::to_string(i) + ".emf", emf});
+  }
+  TempDir dir;
+  WriteFile(dir / "talk.pptx", testing::MakeZip(entries));
+  const InMemoryRun r = RunWith({dir / "talk.pptx"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string prefix = "foilsmith: " + (dir / "talk.pptx") + ": ";
+  EXPECT_EQ(r.err, prefix + "3 pictures shown as placeholders: this build does not convert emf "
+                            "pictures\n" +
+                       prefix + "slide 1: 3 pictures not shown\n");
+  EXPECT_NE(ReadFile(dir / "talkB.tex").find("emf picture, not supported"), std::string::npos);
 }
 
 }  // namespace

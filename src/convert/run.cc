@@ -2,6 +2,8 @@
 
 #include <iterator>
 #include <optional>
+#include <set>
+#include <string_view>
 #include <utility>
 
 #include "convert/conversion_input.h"
@@ -110,6 +112,30 @@ size_t ShownPictures(const model::Presentation& deck) {
     model::ForEachPicture(slide, [&shown](const model::Picture& p) { shown += p.shown(); });
   }
   return shown;
+}
+
+// Pictures in formats this build does not convert (a picture library it
+// was built without, or EMF in any build): said once, with the formats,
+// besides each slide's count of pictures not shown. Empty when there are
+// none.
+std::string UnconvertedFormatsNote(const model::Presentation& deck) {
+  constexpr std::string_view kTail = " picture, not supported";  // see picture_part.cc
+  size_t count = 0;
+  std::set<std::string> formats;
+  for (const model::Slide& slide : deck.slides) {
+    model::ForEachPicture(slide, [&](const model::Picture& p) {
+      const std::string& f = p.failure;
+      if (f.size() > kTail.size() && f.compare(f.size() - kTail.size(), kTail.size(), kTail) == 0) {
+        ++count;
+        formats.insert(f.substr(0, f.size() - kTail.size()));
+      }
+    });
+  }
+  if (count == 0) return "";
+  std::string list;
+  for (const std::string& format : formats) list += (list.empty() ? "" : ", ") + format;
+  return std::to_string(count) + (count == 1 ? " picture" : " pictures") +
+         " shown as placeholders: this build does not convert " + list + " pictures";
 }
 
 // The pictures of a deck written to a file go into the folder beside it,
@@ -234,6 +260,10 @@ FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_cons
   }
   if (result.status.ok()) {
     if (!picture_note.empty()) result.notes.push_back(picture_note);
+    if (input.is_deck()) {
+      std::string unconverted = UnconvertedFormatsNote(*input.deck());
+      if (!unconverted.empty()) result.notes.push_back(std::move(unconverted));
+    }
     for (std::string& note : input.Notes()) result.notes.push_back(std::move(note));
   }
   return result;

@@ -14,6 +14,7 @@ std::string FailureText(const ConvertedPicture& c) {
     case PictureStatus::kUnknownFormat: return "picture of unknown format";
     case PictureStatus::kDamaged: return "damaged " + format + " picture";
     case PictureStatus::kTooLarge: return format + " picture too large";
+    // (run.cc tells these by their ending, to say once which formats are off.)
     case PictureStatus::kUnsupported: return format + " picture, not supported";
   }
   return "picture";
