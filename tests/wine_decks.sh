@@ -69,6 +69,21 @@ with zipfile.ZipFile(sample) as src, \
         method = zipfile.ZIP_BZIP2 if info.filename.startswith('ppt/slides/') else zipfile.ZIP_DEFLATED
         z.writestr(info.filename, src.read(info.filename), compress_type=method)
 EOF
+# The pictures deck with a GIF and an SVG in place of its first two
+# pictures (told by their bytes, whatever their names): formats the
+# Windows program does not convert.
+python3 - "$decks/pictures/pictures.pptx" "$decks/../pictures" "$inputs/unconverted.pptx" <<'EOF'
+import sys, zipfile
+deck, pictures, out = sys.argv[1:]
+replaced = 0
+with zipfile.ZipFile(deck) as src, zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+    for info in src.infolist():
+        data = src.read(info.filename)
+        if info.filename.startswith('ppt/media/') and replaced < 2:
+            data = open(pictures + '/' + ['tiny.gif', 'drawing.svg'][replaced], 'rb').read()
+            replaced += 1
+        z.writestr(info.filename, data)
+EOF
 for kind in deep pages repeated casefold bullets breaks runs carets styles cells grid casefold-ok; do
   case $kind in
     pages | styles | cells | grid) name=hostile-$kind.odp ;;
