@@ -371,7 +371,11 @@ TEST(PictureTest, KeptWithoutTheLibraryAsTheLibraryKeepsThem) {
       {"png", png, PictureStatus::kOk, {}},
       {"grey png", MakePng(3, 2, 0, 8, 0, grey_rows), PictureStatus::kOk, {}},
       {"interlaced png", MakePng(9, 9, 2, 8, 1, interlaced_rows), PictureStatus::kOk, {}},
-      {"png, a row short", MakePng(3, 2, 0, 8, 0, grey_rows.substr(0, 4)),
+      // Missing rows at the end of a whole stream are blank, to pdfTeX too.
+      {"png, a row short", MakePng(3, 2, 0, 8, 0, grey_rows.substr(0, 4)), PictureStatus::kOk, {}},
+      {"png, no image data", "\x89PNG\r\n\x1A\n" +
+                                 PngChunk("IHDR", Big32(3) + Big32(2) + std::string("\x08\0\0\0\0", 5)) +
+                                 PngChunk("IEND", ""),
        PictureStatus::kDamaged, {}},
       {"png, a row's filter unknown", MakePng(3, 2, 0, 8, 0, bad_filter), PictureStatus::kDamaged, {}},
       {"png, palette without its colours", MakePng(3, 2, 3, 8, 0, grey_rows),

@@ -16,11 +16,10 @@ ConvertedPicture ConvertRaster(std::string_view bytes, PictureFormat format,
                                const PictureLimits& limits);
 
 // Without gdk-pixbuf: a PNG or a JPEG checked by its structure alone and
-// kept as it is, as ConvertRaster keeps it (the PNG's chunks, their CRCs
-// and its image data inflated to as many rows as its header says, each
-// with a known filter; the JPEG's markers up to its scan, a frame decoders
-// read, and its end mark), its size from its header. Any other format is
-// kUnsupported.
+// kept as it is, as ConvertRaster keeps it (the PNG's chunks, their CRCs,
+// and its image data inflated, each row with a known filter; the JPEG's
+// markers up to its scan, a frame decoders read, and its end mark), its
+// size from its header. Any other format is kUnsupported.
 ConvertedPicture KeepRaster(std::string_view bytes, PictureFormat format,
                             const PictureLimits& limits);
 

@@ -201,7 +201,9 @@ ConvertedPicture CheckPng(std::string_view bytes, const PictureLimits& limits) {
       return out;  // a second header, or a critical chunk no decoder knows
     }
   }
-  if (!rows->done()) return out;  // rows missing
+  // Rows missing at the end of a whole stream are left blank by decoders
+  // and by pdfTeX alike: no image data at all is a damaged picture.
+  if (!data_seen) return out;
   out.status = PictureStatus::kOk;
   out.bytes.assign(bytes);
   out.extension = "png";
