@@ -1,5 +1,7 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64 (posix threads):
-#   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+#   bash cmake/build_win_deps.sh build-win/deps
+#   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+#     -DFOILSMITH_WIN_DEPS=$PWD/build-win/deps
 # The program is linked statically, so foilsmith.exe needs no DLL beyond
 # the ones every Windows has.
 set(CMAKE_SYSTEM_NAME Windows)
@@ -13,6 +15,11 @@ set(CMAKE_RC_COMPILER ${FOILSMITH_MINGW_TRIPLET}-windres)
 # Libraries and headers come from the cross tree only, never the host's;
 # programs run at build time come from the host.
 set(CMAKE_FIND_ROOT_PATH /usr/${FOILSMITH_MINGW_TRIPLET})
+# The libraries built by cmake/build_win_deps.sh (libzip, expat), when
+# given: -DFOILSMITH_WIN_DEPS=PREFIX.
+if(FOILSMITH_WIN_DEPS)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${FOILSMITH_WIN_DEPS})
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -84,6 +84,10 @@ TEST(BadDeckTest, EachRefusedWithItsReason) {
   std::vector<ZipEntry> missing_part = PptxEntries({SimpleSlide("A")});
   missing_part.pop_back();
   std::vector<ZipEntry> missing_relationship = PptxEntries({SimpleSlide("A")});
+  std::vector<ZipEntry> bzip2_part = PptxEntries({SimpleSlide("A")});
+  for (ZipEntry& entry : bzip2_part) {
+    if (entry.name == "ppt/slides/slide1.xml") entry.method = ZIP_CM_BZIP2;
+  }
   missing_relationship[2].data = "<Relationships xmlns=\"http://schemas.openxmlformats.org/"
                                  "package/2006/relationships\"/>";
   const std::string odt_content =
@@ -107,6 +111,10 @@ TEST(BadDeckTest, EachRefusedWithItsReason) {
       {"cut before its last byte", sample.substr(0, sample.size() - 1), "Damaged deck", "zip"},
       {"an entry that does not inflate", corrupt_entry, "Damaged deck",
        "ppt/slides/slide1.xml does not inflate"},
+      // Compression methods beside store and deflate are refused, even
+      // where this libzip would inflate them.
+      {"a part compressed with bzip2", MakeZip(bzip2_part), "Damaged deck",
+       "ppt/slides/slide1.xml uses compression method 12 (a deck's parts are stored or deflated)"},
       {"a slide that does not parse", MakePptx({PptxSlide("<p:sp>")}), "Damaged deck",
        "ppt/slides/slide1.xml: XML does not parse, line 2: mismatched tag"},
       {"a document type declaration",

@@ -16,6 +16,7 @@ struct ZipEntry {
   std::string name;
   std::string data;
   bool stored = false;  // kept uncompressed rather than deflated
+  zip_int32_t method = ZIP_CM_DEFLATE;  // another method, where not stored
 };
 
 // The bytes of a zip archive holding `entries` in this order.
@@ -32,7 +33,7 @@ inline std::string MakeZip(const std::vector<ZipEntry>& entries) {
     const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8);
     if (index < 0) throw std::runtime_error("zip_file_add: " + entry.name);
     zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                             entry.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 1);
+                             entry.stored ? ZIP_CM_STORE : entry.method, 1);
   }
   if (zip_close(archive) != 0) throw std::runtime_error("zip_close");
   std::string bytes;

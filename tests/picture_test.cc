@@ -6,6 +6,7 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <iterator>
@@ -367,6 +368,116 @@ TEST(PictureTest, SvgLoadsNoOutsideFile) {
   const ConvertedPicture inside = ConvertPicture(drawing(image(data)));
   ASSERT_EQ(inside.status, PictureStatus::kOk);
   EXPECT_NE(inside.bytes.find(kImage), std::string::npos);
+}
+
+// A PNG chunk with its length and CRC.
+std::string PngChunk(const std::string& type, const std::string& data) {
+  std::string chunk;
+  for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>(data.size() >> shift);
+  const std::string body = type + data;
+  chunk += body;
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size());
+  for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>(crc >> shift);
+  return chunk;
+}
+
+std::string Big32(uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+
+// A PNG of `width` by `height` whose image data is `rows` deflated, with
+// `extra` chunks between its header and its data.
+std::string MakePng(uint32_t width, uint32_t height, char colour, char depth, char interlace,
+                    const std::string& rows, const std::string& extra = "") {
+  uLongf size = compressBound(rows.size());
+  std::string deflated(size, '\0');
+  compress(reinterpret_cast<Bytef*>(deflated.data()), &size,
+           reinterpret_cast<const Bytef*>(rows.data()), rows.size());
+  deflated.resize(size);
+  return "\x89PNG\r\n\x1A\n" +
+         PngChunk("IHDR", Big32(width) + Big32(height) + depth + colour + std::string(2, '\0') +
+                              interlace) +
+         extra + PngChunk("IDAT", deflated) + PngChunk("IEND", "");
+}
+
+// Without gdk-pixbuf (as in the Windows program) a PNG or a JPEG is kept
+// after a check of its structure: it keeps and refuses what gdk-pixbuf
+// does, with the same size.
+TEST(PictureTest, KeptWithoutTheLibraryAsTheLibraryKeepsThem) {
+  // Grey, 3x2: each row a filter byte and three pixels.
+  const std::string grey_rows = std::string("\0\x10\x20\x30\0\x40\x50\x60", 8);
+  // RGB, 9x9, interlaced: Adam7's seven passes are 2x2, 1x2, 3x1, 2x3, 5x2,
+  // 4x5 and 9x4 pixels of 3 bytes, each row after its filter byte.
+  std::string interlaced_rows;
+  const int passes[7][2] = {{2, 2}, {1, 2}, {3, 1}, {2, 3}, {5, 2}, {4, 5}, {9, 4}};
+  for (const auto& pass : passes) {
+    for (int row = 0; row < pass[1]; ++row) interlaced_rows += std::string(1 + 3 * pass[0], '\0');
+  }
+  std::string damaged_note = PngChunk("tEXt", "Title");
+  damaged_note.back() ^= 1;
+  std::string bad_filter = grey_rows;
+  bad_filter[4] = 5;
+  const std::string png = Saved("png");
+  std::string png_flipped = png;
+  png_flipped[png.find("IDAT") + 6] ^= 0x55;
+  const std::string jpeg = Saved("jpeg");
+  const size_t frame = jpeg.find("\xFF\xC0");
+  std::string jpeg_12_bits = jpeg;
+  jpeg_12_bits[frame + 4] = 12;
+  std::string jpeg_no_height = jpeg;
+  jpeg_no_height[frame + 5] = jpeg_no_height[frame + 6] = 0;
+  std::string jpeg_stray_bytes = jpeg;
+  jpeg_stray_bytes.insert(frame, "\x12\x34");
+  PictureLimits small;
+  small.max_pixels = 5;
+
+  const struct {
+    const char* what;
+    std::string bytes;
+    PictureStatus status;
+    PictureLimits limits;
+  } kCases[] = {
+      {"png", png, PictureStatus::kOk, {}},
+      {"grey png", MakePng(3, 2, 0, 8, 0, grey_rows), PictureStatus::kOk, {}},
+      {"interlaced png", MakePng(9, 9, 2, 8, 1, interlaced_rows), PictureStatus::kOk, {}},
+      // Missing rows at the end of a whole stream are blank, to pdfTeX too.
+      {"png, a row short", MakePng(3, 2, 0, 8, 0, grey_rows.substr(0, 4)), PictureStatus::kOk, {}},
+      {"png, no image data", "\x89PNG\r\n\x1A\n" +
+                                 PngChunk("IHDR", Big32(3) + Big32(2) + std::string("\x08\0\0\0\0", 5)) +
+                                 PngChunk("IEND", ""),
+       PictureStatus::kDamaged, {}},
+      {"png, a row's filter unknown", MakePng(3, 2, 0, 8, 0, bad_filter), PictureStatus::kDamaged, {}},
+      {"png, palette without its colours", MakePng(3, 2, 3, 8, 0, grey_rows),
+       PictureStatus::kDamaged, {}},
+      {"png, depth the colour type lacks", MakePng(3, 2, 2, 4, 0, grey_rows),
+       PictureStatus::kDamaged, {}},
+      {"png, a damaged note", MakePng(3, 2, 0, 8, 0, grey_rows, damaged_note),
+       PictureStatus::kOk, {}},
+      {"png, data damaged", png_flipped, PictureStatus::kDamaged, {}},
+      {"png, cut short", png.substr(0, png.size() - 20), PictureStatus::kDamaged, {}},
+      {"png, too many pixels", png, PictureStatus::kTooLarge, small},
+      {"jpeg", jpeg, PictureStatus::kOk, {}},
+      {"jpeg, stray bytes before a marker", jpeg_stray_bytes, PictureStatus::kOk, {}},
+      {"jpeg, cut short", jpeg.substr(0, jpeg.size() - 2), PictureStatus::kDamaged, {}},
+      {"jpeg, 12 bits", jpeg_12_bits, PictureStatus::kDamaged, {}},
+      {"jpeg, no height", jpeg_no_height, PictureStatus::kDamaged, {}},
+      {"jpeg, header only", jpeg.substr(0, frame), PictureStatus::kDamaged, {}},
+      {"jpeg, too many pixels", jpeg, PictureStatus::kTooLarge, small},
+  };
+  for (const auto& c : kCases) {
+    const PictureFormat format = SniffPicture(c.bytes);
+    const ConvertedPicture library = ConvertRaster(c.bytes, format, c.limits);
+    const ConvertedPicture kept = KeepRaster(c.bytes, format, c.limits);
+    EXPECT_EQ(library.status, c.status) << c.what << ": " << PictureStatusName(library.status);
+    EXPECT_EQ(kept.status, c.status) << c.what << ": " << PictureStatusName(kept.status);
+    if (c.status != PictureStatus::kOk) continue;
+    EXPECT_EQ(kept.bytes, c.bytes) << c.what;
+    EXPECT_EQ(kept.extension, library.extension) << c.what;
+    EXPECT_EQ(kept.width, library.width) << c.what;
+    EXPECT_EQ(kept.height, library.height) << c.what;
+  }
+  EXPECT_EQ(KeepRaster(Saved("bmp"), PictureFormat::kBmp, {}).status, PictureStatus::kUnsupported);
 }
 
 }  // namespace

@@ -251,17 +251,51 @@ TEST_F(WindowsTest, FileArguments) {
   EXPECT_EQ(missing.err, "foilsmith: \u03c9.rtf: cannot open: No such file or directory\n");
 }
 
-// Debian has no libzip or expat for Windows, so the Windows build reads
-// no decks: it says so, and leaves the output name alone.
-TEST_F(WindowsTest, DecksAreReportedAsUnsupported) {
+// The Windows program reads decks (tests/wine_decks.sh compares it with
+// the native program deck by deck). Here what is its own: the dialogue
+// writes the golden document with CR LF; a deck's pictures go into their
+// folder, which replaces the folder of an earlier run whole; a deck that
+// fails leaves the document and the folder of the run before as they were.
+TEST_F(WindowsTest, DecksAndTheirPictureFolders) {
   TempDir dir;
-  WriteFile(dir / "talk.pptx", ReadFile(FOILSMITH_TEST_DIR "/decks/sample.pptx"));
-  WriteFile(dir / "talkB.tex", "kept\n");
-  const auto run = RunFoilsmith(dir, "talk.pptx\n");
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.console.find("\nDecks not supported: talk.pptx ("), std::string::npos)
+  WriteFile(dir / "sample.pptx", ReadFile(FOILSMITH_TEST_DIR "/decks/sample.pptx"));
+  auto run = RunFoilsmith(dir, "sample.pptx\n");
+  EXPECT_EQ(run.exit_code, 0) << run.console;
+  EXPECT_NE(run.console.find("\n5 slides converted to frames\nWritten to file: sampleB.tex\n"),
+            std::string::npos)
       << run.console;
-  EXPECT_EQ(ReadFile(dir / "talkB.tex"), "kept\n");
+  EXPECT_EQ(ReadDocument(dir / "sampleB.tex"), ReadFile(FOILSMITH_TEST_DIR "/decks/sample.tex"));
+
+  const std::string pictures = ReadFile(FOILSMITH_TEST_DIR "/decks/pictures/pictures.pptx");
+  ASSERT_FALSE(pictures.empty());
+  WriteFile(dir / "talk.pptx", pictures);
+  fs::create_directory(dir.path() / "talkB-media");
+  WriteFile(dir / "talkB-media/slide9-9.png", "from a run before\n");
+  run = RunFoilsmith(dir, "talk.pptx\n");
+  EXPECT_EQ(run.exit_code, 0) << run.console;
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path() / "talkB-media")) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"slide1-1.png", "slide2-1.png", "slide3-1.png",
+                                          "slide4-1.png"}));
+  const std::string document = ReadDocument(dir / "talkB.tex");
+  EXPECT_NE(document.find("{talkB-media/slide1-1.png}"), std::string::npos);
+  // PNG as it was in the deck: its signature and its end.
+  const std::string png = ReadFile(dir / "talkB-media/slide1-1.png");
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
+  EXPECT_EQ(png.substr(png.size() - 8), "IEND\xAE\x42\x60\x82");
+
+  // A damaged deck of the same name: nothing changes.
+  WriteFile(dir / "talk.pptx", pictures.substr(0, pictures.size() / 2));
+  run = RunFoilsmith(dir, "talk.pptx\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.console.find("\nDamaged deck: talk.pptx ("), std::string::npos) << run.console;
+  EXPECT_EQ(ReadDocument(dir / "talkB.tex"), document);
+  EXPECT_EQ(ReadFile(dir / "talkB-media/slide1-1.png"), png);
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    EXPECT_NE(entry.path().filename().string().substr(0, 1), ".") << entry.path();
+  }
 }
 
 }  // namespace

@@ -157,6 +157,15 @@ bool Archive::Read(const std::string& name, const Sink& sink, DeckError& error) 
       error = DeckError{"Password-protected deck", name + " is encrypted"};
       return false;
     }
+    // Decks store their parts or deflate them. Other methods are refused
+    // whatever the libzip at hand could inflate, so that every build reads
+    // the same decks (the Windows one has deflate alone).
+    if ((stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method != ZIP_CM_STORE &&
+        stat.comp_method != ZIP_CM_DEFLATE) {
+      error = Damaged(name + " uses compression method " + std::to_string(stat.comp_method) +
+                      " (a deck's parts are stored or deflated)");
+      return false;
+    }
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limits_.part_bytes) {
       error = TooLarge(name + " inflates past " + Mebibytes(limits_.part_bytes));
       return false;

@@ -168,7 +168,11 @@ ConvertedPicture ConvertPicture(std::string_view bytes, const PictureLimits& lim
     case PictureFormat::kBmp:
     case PictureFormat::kTiff: {
       const PictureConverters* converters = LoadPictureConverters();
-      if (converters == nullptr || converters->raster == nullptr) return Unsupported(format);
+      // Without gdk-pixbuf, PNG and JPEG are still kept, checked by their
+      // structure.
+      if (converters == nullptr || converters->raster == nullptr) {
+        return KeepRaster(bytes, format, limits);
+      }
       return converters->raster(bytes, format, limits);
     }
     case PictureFormat::kSvg: {

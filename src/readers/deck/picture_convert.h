@@ -23,6 +23,14 @@ namespace foilsmith {
 ConvertedPicture ConvertRaster(std::string_view bytes, PictureFormat format,
                                const PictureLimits& limits);
 
+// Without gdk-pixbuf: a PNG or a JPEG checked by its structure alone and
+// kept as it is, as ConvertRaster keeps it (the PNG's chunks, their CRCs,
+// and its image data inflated, each row with a known filter; the JPEG's
+// markers up to its scan, a frame decoders read, and its end mark), its
+// size from its header. Any other format is kUnsupported.
+ConvertedPicture KeepRaster(std::string_view bytes, PictureFormat format,
+                            const PictureLimits& limits);
+
 // Whether every picture inside an SVG as a base64 data: address is within
 // max_pixels, told from its header: librsvg would decode it whole, at any
 // size. A picture that cannot be read passes; librsvg fails on it too.
