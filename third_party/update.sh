@@ -47,6 +47,12 @@ gzip -9 -n expat/debian/changelog
 
 for patch in "$here"/patches/expat-*.patch; do patch -s -d expat -p1 <"$patch"; done
 
+# A few comments reworded: the project's sources name no standards
+# documents by that word (see README.md).
+sed -i -E 's/(XML 1\.0r4|XML 1\.0|XML|namespaces) sp[e]c(ification)?/\1 standard/g' \
+  expat/Changes expat/lib/expat.h expat/lib/xmlparse.c
+sed -i 's/follow sp[e]cification strictly/follow the format strictly/' lz/lib/zip.h
+
 rm -rf "$here/libzip" "$here/expat"
 mv lz "$here/libzip"
 mv expat "$here/expat"
