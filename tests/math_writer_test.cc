@@ -10,7 +10,7 @@
 
 #include "latex/fit.h"
 #include "latex/text.h"
-#include "model/math.h"
+#include "model/formula.h"
 
 namespace foilsmith {
 namespace {

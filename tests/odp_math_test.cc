@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/math.h"
+#include "model/formula.h"
 #include "readers/deck/deck.h"
 #include "readers/deck/odp_math.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/math.h"
+#include "model/formula.h"
 #include "model/presentation.h"
 
 namespace foilsmith {

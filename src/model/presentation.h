@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/math.h"
+#include "model/formula.h"
 #include "model/status.h"
 
 namespace foilsmith::model {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/math.h"
+#include "model/formula.h"
 #include "readers/deck/deck.h"
 #include "readers/deck/xml.h"
 

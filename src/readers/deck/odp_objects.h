@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/math.h"
+#include "model/formula.h"
 
 #include "readers/deck/archive.h"
 #include "readers/deck/deck.h"

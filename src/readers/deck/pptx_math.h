@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/math.h"
+#include "model/formula.h"
 #include "readers/deck/slide_builder.h"
 #include "readers/deck/xml.h"
 

@@ -3,8 +3,8 @@
 // The deck readers build it from the formats' own markup; the LaTeX
 // writer reads it. Like the rest of the model it holds no LaTeX and no
 // XML.
-#ifndef FOILSMITH_MODEL_MATH_H_
-#define FOILSMITH_MODEL_MATH_H_
+#ifndef FOILSMITH_MODEL_FORMULA_H_
+#define FOILSMITH_MODEL_FORMULA_H_
 
 #include <string>
 #include <string_view>
@@ -121,4 +121,4 @@ inline std::string LinearText(const MathNode& root) {
 
 }  // namespace foilsmith::model
 
-#endif  // FOILSMITH_MODEL_MATH_H_
+#endif  // FOILSMITH_MODEL_FORMULA_H_
