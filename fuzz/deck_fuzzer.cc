@@ -188,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (foilsmith::ReadDeck(input, deck, error, limits)) {
       CheckDeck(deck);
     } else {
-      Require(!error.headline.empty() && !error.reason.empty(), "a failure says why");
+      Require(error.failed() && !error.reason.empty(), "a failure says why");
     }
     return 0;
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "deck_error_text.h"
 #include "latex/text.h"
 #include "readers/deck/deck.h"
 #include "deck_archive.h"
@@ -141,15 +142,15 @@ TEST(BadDeckTest, EachRefusedWithItsReason) {
     Deck deck;
     DeckError error;
     EXPECT_FALSE(ReadDeck(c.bytes, deck, error)) << c.what;
-    EXPECT_EQ(error.headline, c.headline) << c.what << ": " << error.reason;
+    EXPECT_EQ(DeckHeadline(error.kind), c.headline) << c.what << ": " << error.reason;
     EXPECT_NE(error.reason.find(c.reason), std::string::npos) << c.what << ": " << error.reason;
     EXPECT_TRUE(deck.slides.empty()) << c.what;
   }
 }
 
 TEST(BadDeckTest, MessageNamesFileAndReason) {
-  const DeckError error{"Not a presentation", "no slides"};
-  EXPECT_EQ(error.Message("talks/talk.pptx"), "Not a presentation: talks/talk.pptx (no slides)");
+  const DeckError error{Status::Kind::kNotPresentation, "no slides"};
+  EXPECT_EQ(DeckMessage(error, "talks/talk.pptx"), "Not a presentation: talks/talk.pptx (no slides)");
 }
 
 TEST(BadDeckTest, EncryptedEntry) {
@@ -184,7 +185,7 @@ TEST(BadDeckTest, EncryptedEntry) {
   Deck deck;
   DeckError error;
   EXPECT_FALSE(ReadDeck(bytes, deck, error));
-  EXPECT_EQ(error.headline, "Password-protected deck");
+  EXPECT_EQ(DeckHeadline(error.kind), "Password-protected deck");
   EXPECT_EQ(error.reason, "ppt/slides/slide1.xml is encrypted");
 }
 
@@ -263,7 +264,7 @@ TEST(BadDeckTest, Bombs) {
     Deck deck;
     DeckError error;
     EXPECT_FALSE(ReadDeck(c.bytes, deck, error, limits)) << c.what;
-    EXPECT_EQ(error.headline, c.headline) << c.what << ": " << error.reason;
+    EXPECT_EQ(DeckHeadline(error.kind), c.headline) << c.what << ": " << error.reason;
     EXPECT_NE(error.reason.find(c.reason), std::string::npos) << c.what << ": " << error.reason;
     // Within the default limits the same decks are read (but for the one
     // that claims entries it does not have).
@@ -275,7 +276,7 @@ TEST(BadDeckTest, Bombs) {
   Deck deck;
   DeckError error;
   EXPECT_FALSE(ReadDeck(two_mebibytes, deck, error, limits));
-  EXPECT_EQ(error.Message("x.pptx"), "Deck too large: x.pptx (larger than 1 MiB)");
+  EXPECT_EQ(DeckMessage(error, "x.pptx"), "Deck too large: x.pptx (larger than 1 MiB)");
 }
 
 std::string Repeat(const std::string& piece, int times) {
@@ -400,7 +401,7 @@ TEST(BadDeckTest, SmallDecksThatGrowHuge) {
     Deck deck;
     DeckError error;
     EXPECT_FALSE(ReadDeck(c.bytes, deck, error, limits)) << c.what;
-    EXPECT_EQ(error.headline, "Deck too large") << c.what << ": " << error.reason;
+    EXPECT_EQ(DeckHeadline(error.kind), "Deck too large") << c.what << ": " << error.reason;
     EXPECT_EQ(error.reason, c.reason) << c.what;
     EXPECT_TRUE(deck.slides.empty()) << c.what;
     EXPECT_TRUE(ReadDeck(c.bytes, deck, error)) << c.what << ": " << error.reason;
@@ -468,7 +469,7 @@ TEST(BadDeckTest, ReadErrorOfTheStream) {
   Deck deck;
   DeckError error;
   EXPECT_FALSE(ReadDeck(in, deck, error));
-  EXPECT_EQ(error.headline, "Read Failed");
+  EXPECT_EQ(DeckHeadline(error.kind), "Read Failed");
 }
 
 }  // namespace

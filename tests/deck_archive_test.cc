@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "deck_error_text.h"
 #include "deck_archive.h"
 #include "readers/deck/archive.h"
 #include "readers/deck/xml.h"
@@ -63,11 +64,11 @@ TEST(ArchiveTest, RawReadsKeepTheLimits) {
   std::string read;
 
   EXPECT_FALSE(archive.Read("big.png", read, error));
-  EXPECT_EQ(error.headline, "Deck too large");
+  EXPECT_EQ(DeckHeadline(error.kind), "Deck too large");
   EXPECT_EQ(error.reason, "big.png inflates past 3000 bytes");
 
   EXPECT_FALSE(archive.Read("no.png", read, error));
-  EXPECT_EQ(error.headline, "Damaged deck");
+  EXPECT_EQ(DeckHeadline(error.kind), "Damaged deck");
   EXPECT_EQ(error.reason, "no part no.png");
 
   int pieces = 0;
@@ -75,7 +76,7 @@ TEST(ArchiveTest, RawReadsKeepTheLimits) {
       "a.png",
       [&pieces](std::string_view, bool, DeckError& stop) {
         ++pieces;
-        stop = DeckError{"Stopped", "by the sink"};
+        stop = DeckError{Status::Kind::kDamagedDeck, "by the sink"};
         return false;
       },
       error));
@@ -88,7 +89,7 @@ TEST(ArchiveTest, RawReadsKeepTheLimits) {
   ASSERT_TRUE(archive.Read("c.png", read, error)) << error.reason;
   NoElements handler;
   EXPECT_FALSE(ParsePart(archive, "b.xml", handler, error));
-  EXPECT_EQ(error.headline, "Deck too large");
+  EXPECT_EQ(DeckHeadline(error.kind), "Deck too large");
   EXPECT_EQ(error.reason, "its parts inflate past 5000 bytes");
 }
 
@@ -116,7 +117,7 @@ TEST(ArchiveTest, PartsParseOverTheRawRead) {
     ASSERT_TRUE(archive.Open(bytes, error)) << error.reason;
     NoElements handler;
     EXPECT_EQ(ParsePart(archive, c.part, handler, error), *c.headline == '\0') << c.part;
-    EXPECT_EQ(error.headline, c.headline) << c.part;
+    EXPECT_EQ(DeckHeadline(error.kind), c.headline) << c.part;
     EXPECT_EQ(error.reason.substr(0, std::string_view(c.reason).size()), c.reason) << c.part;
   }
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "deck_error_text.h"
 #include "latex/text.h"
 #include "latex/writer.h"
 #include "readers/deck/deck.h"
@@ -63,7 +64,7 @@ std::string Latex(std::string_view text) {
 std::vector<std::string> ReadLines(const std::string& bytes) {
   Deck deck;
   DeckError error;
-  EXPECT_TRUE(ReadDeck(bytes, deck, error)) << error.Message("deck");
+  EXPECT_TRUE(ReadDeck(bytes, deck, error)) << DeckMessage(error, "deck");
   return Render(deck);
 }
 
@@ -295,7 +296,7 @@ TEST(OdpTest, WhatIsLeftOut) {
   Deck deck;
   DeckError error;
   ASSERT_TRUE(ReadDeck(MakeOdp(OdpContent(kOdpStyles, page1 + hidden + shown)), deck, error))
-      << error.Message("deck");
+      << DeckMessage(error, "deck");
   EXPECT_EQ(Render(deck), (std::vector<std::string>{"Kept | 1 body", "Shown"}));
   ASSERT_EQ(deck.slides.size(), 2u);
   EXPECT_EQ(deck.slides[0].notes.size(), 1u);  // the notes are notes, not body

@@ -22,9 +22,6 @@ TEST(FailureTextTest, DeckFailuresAreOneLineEach) {
        "Deck too large: talk.odp (larger than 256 MiB)"},
       {Kind::kDecksUnsupported, "built without libzip",
        "Decks not supported: talk.odp (built without libzip)"},
-      // A reader that words the whole line itself.
-      {Kind::kBadDeck, "Not a presentation: talk.odp (an empty file)",
-       "Not a presentation: talk.odp (an empty file)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "deck_error_text.h"
 #include "model/formula.h"
 #include "readers/deck/deck.h"
 #include "readers/deck/odp_math.h"
@@ -111,7 +112,7 @@ std::string Read(const std::string& body, std::string* text = nullptr) {
   std::string linear;
   DeckError error;
   if (!deck::ReadMathMl(Document(body), formula, linear, 1000, error)) {
-    return error.headline + ": " + error.reason;
+    return DeckHeadline(error.kind) + ": " + error.reason;
   }
   if (text != nullptr) *text = linear;
   return List(formula.root, 0, " ");
@@ -264,7 +265,7 @@ TEST(MathMlTest, BadDocuments) {
   EXPECT_FALSE(deck::ReadMathMl("<html/>", formula, text, 1000, error));
   EXPECT_EQ(error.reason, "formula: not MathML");
   EXPECT_FALSE(deck::ReadMathMl(Document("<mi>x</mi"), formula, text, 1000, error));
-  EXPECT_EQ(error.headline, "Damaged deck");
+  EXPECT_EQ(DeckHeadline(error.kind), "Damaged deck");
 
   // Nesting is bounded by the parser's depth; a formula within it is read
   // however deep, and one past it refused.
@@ -273,15 +274,15 @@ TEST(MathMlTest, BadDocuments) {
     deep = (i % 2 == 0 ? "<mrow><mo>-</mo>" : "<msqrt>") + deep + (i % 2 == 0 ? "</mrow>" : "</msqrt>");
   }
   EXPECT_TRUE(deck::ReadMathMl(Document(deep), formula, text, 1000, error))
-      << error.Message("formula");
+      << DeckMessage(error, "formula");
   EXPECT_FALSE(deck::ReadMathMl(Document("<mrow>" + deep + "</mrow><mrow/>") + "", formula, text,
                                 999, error));
-  EXPECT_EQ(error.headline, "Deck too large");
+  EXPECT_EQ(DeckHeadline(error.kind), "Deck too large");
 
   std::string many;
   for (size_t i = 0; i < deck::kMostMathElements; ++i) many += "<mi>x</mi>";
   EXPECT_FALSE(deck::ReadMathMl(Document(many), formula, text, 1000, error));
-  EXPECT_EQ(error.headline + ": " + error.reason, "Deck too large: a formula of more than 100000 parts");
+  EXPECT_EQ(DeckHeadline(error.kind) + ": " + error.reason, "Deck too large: a formula of more than 100000 parts");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "deck_error_text.h"
 #include "deck_archive.h"
 #include "model/presentation.h"
 #include "readers/deck/deck.h"
@@ -128,7 +129,7 @@ std::vector<std::string> Describe(const model::Slide& slide) {
 Deck Read(const std::string& bytes) {
   Deck deck;
   DeckError error;
-  EXPECT_TRUE(ReadDeck(bytes, deck, error)) << error.Message("deck");
+  EXPECT_TRUE(ReadDeck(bytes, deck, error)) << DeckMessage(error, "deck");
   return deck;
 }
 
@@ -527,7 +528,7 @@ TEST(OdpChartsTest, TheTitleWhereTheChartStands) {
                                  {"Object 1/content.xml",
                                   ChartPart("<text:p>" + std::string(5000, 'x') + "</text:p>")}}),
                         refused, error, limits));
-  EXPECT_EQ(error.headline, "Deck too large");
+  EXPECT_EQ(DeckHeadline(error.kind), "Deck too large");
 }
 
 // A formula object: MathML in the object's content.xml.
@@ -615,7 +616,7 @@ TEST(OdpFormulasTest, CraftedFormulasStayBounded) {
                  error)) {
       return std::string("read");
     }
-    return error.headline + ": " + error.reason;
+    return DeckHeadline(error.kind) + ": " + error.reason;
   };
   std::string deep = "<mi>x</mi>";
   for (int i = 0; i < 1000; ++i) deep = "<msqrt>" + deep + "</msqrt>";
@@ -644,7 +645,7 @@ TEST(OdpFormulasTest, CraftedFormulasStayBounded) {
                                  {"Object 2/content.xml", MathPart(lots)},
                                  {"Object 3/content.xml", MathPart(lots)}}),
                         deck, error));
-  EXPECT_EQ(error.headline, "Deck too large");
+  EXPECT_EQ(DeckHeadline(error.kind), "Deck too large");
 }
 
 // Crafted decks are refused by the limits, or read within them.
@@ -653,7 +654,7 @@ TEST(OdpLimitsTest, CraftedDecksStayBounded) {
     Deck deck;
     DeckError error;
     if (ReadDeck(MakeOdp(content), deck, error, limits)) return std::string("read");
-    return error.headline + ": " + error.reason;
+    return DeckHeadline(error.kind) + ": " + error.reason;
   };
   std::string deep = Box("", P("deep"));
   for (int i = 0; i < 1000; ++i) deep = "<draw:g>" + deep + "</draw:g>";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "deck_error_text.h"
 #include "readers/deck/deck.h"
 #include "readers/deck/formats.h"
 #include "deck_archive.h"
@@ -116,7 +117,7 @@ std::string Content(const model::Slide& slide) {
 model::Presentation Read(const std::string& bytes) {
   model::Presentation deck;
   DeckError error;
-  EXPECT_TRUE(ReadDeck(bytes, deck, error)) << error.Message("deck");
+  EXPECT_TRUE(ReadDeck(bytes, deck, error)) << DeckMessage(error, "deck");
   return deck;
 }
 
@@ -628,7 +629,7 @@ TEST(PptxDeckTest, CraftedPartsStayBounded) {
     model::Presentation refused;
     DeckError error;
     EXPECT_FALSE(ReadDeck(testing::MakePptx({nested(1000)}), refused, error));
-    EXPECT_EQ(error.headline, "Deck too large");
+    EXPECT_EQ(DeckHeadline(error.kind), "Deck too large");
   }
   // Relationships that point back at the slide itself (as its notes, its
   // layout, its diagram) or out of the package.
@@ -654,7 +655,7 @@ TEST(PptxDeckTest, CraftedPartsStayBounded) {
     DeckError error;
     EXPECT_FALSE(ReadDeck(testing::MakePptx({PptxSlide(Frame(0, "<a:tbl>" + rows + "</a:tbl>"))}),
                           deck, error));
-    EXPECT_EQ(error.Message("d"), "Deck too large: d (more than 100000 paragraphs)");
+    EXPECT_EQ(DeckMessage(error, "d"), "Deck too large: d (more than 100000 paragraphs)");
   }
   // A diagram of many points: each counts.
   {
@@ -667,7 +668,7 @@ TEST(PptxDeckTest, CraftedPartsStayBounded) {
     model::Presentation deck;
     DeckError error;
     EXPECT_FALSE(ReadDeck(d.Make(), deck, error));
-    EXPECT_EQ(error.Message("d"), "Deck too large: d (more than 100000 paragraphs)");
+    EXPECT_EQ(DeckMessage(error, "d"), "Deck too large: d (more than 100000 paragraphs)");
   }
   // A grid of more columns than any table has.
   {
@@ -678,7 +679,7 @@ TEST(PptxDeckTest, CraftedPartsStayBounded) {
     EXPECT_FALSE(ReadDeck(testing::MakePptx({PptxSlide(Frame(
                               0, "<a:tbl>" + grid + "</a:tblGrid><a:tr/></a:tbl>"))}),
                           deck, error));
-    EXPECT_EQ(error.headline, "Deck too large");
+    EXPECT_EQ(DeckHeadline(error.kind), "Deck too large");
   }
 }
 
@@ -852,7 +853,7 @@ TEST(PptxPictureTest, PicturesAndWhatStandsForThem) {
   };
   for (const auto& c : cases) {
     const Made made = ReadPictures(c.shapes, c.rels);
-    ASSERT_TRUE(made.read) << c.what << ": " << made.error.Message("deck");
+    ASSERT_TRUE(made.read) << c.what << ": " << DeckMessage(made.error, "deck");
     ASSERT_EQ(made.deck.slides.size(), 1u) << c.what;
     EXPECT_EQ(Content(made.deck.slides[0]), c.content) << c.what;
   }
@@ -879,7 +880,7 @@ TEST(PptxPictureTest, DrawingsImpressDoesNotKeepInAPptx) {
     const Made made = ReadPictures(Pic(0, "rIdP", " descr=\"drawn\""),
                                    Rel("rIdP", "image", std::string("../media/") + c.part),
                                    {{std::string("ppt/media/") + c.part, c.bytes}});
-    ASSERT_TRUE(made.read) << c.part << ": " << made.error.Message("deck");
+    ASSERT_TRUE(made.read) << c.part << ": " << DeckMessage(made.error, "deck");
     EXPECT_EQ(Content(made.deck.slides[0]), "<pdf:drawn>") << c.part;
   }
 }
@@ -889,7 +890,7 @@ TEST(PptxPictureTest, DamagedAndOversizedPicturesArePlaceholdersNotFailures) {
   std::string damaged = kPng;
   damaged.resize(30);
   Made made = ReadPictures(Pic(0, "rIdP"), image, {{"ppt/media/image1.png", damaged}});
-  ASSERT_TRUE(made.read) << made.error.Message("deck");
+  ASSERT_TRUE(made.read) << DeckMessage(made.error, "deck");
   EXPECT_EQ(Content(made.deck.slides[0]), "<damaged png picture>");
 
   // Beyond the limit of one part, but within the deck's.
@@ -898,7 +899,7 @@ TEST(PptxPictureTest, DamagedAndOversizedPicturesArePlaceholdersNotFailures) {
   std::string large = kPng;
   large.resize((1 << 20) + 10, '\0');
   made = ReadPictures(Pic(0, "rIdP"), image, {{"ppt/media/image1.png", large}}, limits);
-  ASSERT_TRUE(made.read) << made.error.Message("deck");
+  ASSERT_TRUE(made.read) << DeckMessage(made.error, "deck");
   EXPECT_EQ(Content(made.deck.slides[0]), "<picture too large>");
 
   // Pictures count toward the bytes a deck may inflate.
@@ -907,7 +908,7 @@ TEST(PptxPictureTest, DamagedAndOversizedPicturesArePlaceholdersNotFailures) {
   large.resize(3 << 20, '\0');
   made = ReadPictures(Pic(0, "rIdP"), image, {{"ppt/media/image1.png", large}}, limits);
   EXPECT_FALSE(made.read);
-  EXPECT_EQ(made.error.headline, "Deck too large");
+  EXPECT_EQ(DeckHeadline(made.error.kind), "Deck too large");
 }
 
 TEST(PptxPictureTest, CropSharesAndNumbersInReadingOrder) {
@@ -917,7 +918,7 @@ TEST(PptxPictureTest, CropSharesAndNumbersInReadingOrder) {
       Pic(0, "rIdP", " descr=\"first\"",
           "<a:srcRect l=\"25000\" t=\"10000\" r=\"-5000\" b=\"50000\"/>");
   const Made made = ReadPictures(shapes, Rel("rIdP", "image", "../media/image1.png"));
-  ASSERT_TRUE(made.read) << made.error.Message("deck");
+  ASSERT_TRUE(made.read) << DeckMessage(made.error, "deck");
   std::vector<const model::Picture*> seen;
   model::ForEachPicture(made.deck.slides[0], [&](const model::Picture& p) { seen.push_back(&p); });
   ASSERT_EQ(seen.size(), 2u);
@@ -937,7 +938,7 @@ TEST(PptxPictureTest, TenThousandPicturesOfOnePartAreEachShown) {
   std::string shapes;
   for (int i = 0; i < 10000; ++i) shapes += Pic(i * 10, "rIdP");
   const Made made = ReadPictures(shapes, Rel("rIdP", "image", "../media/image1.png"));
-  ASSERT_TRUE(made.read) << made.error.Message("deck");
+  ASSERT_TRUE(made.read) << DeckMessage(made.error, "deck");
   int shown = 0, last = 0;
   model::ForEachPicture(made.deck.slides[0], [&](const model::Picture& p) {
     shown += p.shown();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "deck_error_text.h"
 #include "latex/math.h"
 #include "latex/text.h"
 #include "readers/deck/deck.h"
@@ -44,7 +45,7 @@ model::Presentation Read(const std::string& shapes) {
   model::Presentation deck;
   DeckError error;
   EXPECT_TRUE(ReadDeck(testing::MakePptx({PptxSlide(shapes, kNamespaces)}), deck, error))
-      << error.Message("deck");
+      << DeckMessage(error, "deck");
   return deck;
 }
 
@@ -261,7 +262,7 @@ TEST(PptxMathTest, DeepNestingStaysWithinBounds) {
     if (!read) {
       // Only past the parser's bound.
       EXPECT_GT(depth, 480);
-      EXPECT_EQ(error.headline, "Deck too large") << depth;
+      EXPECT_EQ(DeckHeadline(error.kind), "Deck too large") << depth;
       continue;
     }
     std::string out;

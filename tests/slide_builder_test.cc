@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "deck_error_text.h"
 #include "readers/deck/slide_builder.h"
 
 namespace foilsmith::deck {
@@ -101,7 +102,7 @@ TEST(SlideBuilderTest, TitleBodyAndWhatIsLeftOut) {
   builder.EndShape();
   builder.EndSlide();
 
-  EXPECT_EQ(error.headline, "");
+  EXPECT_EQ(DeckHeadline(error.kind), "");
   EXPECT_EQ(Lines(deck), (std::vector<std::string>{
                              "1 First / line / Second | 3 *deep* | 1 top",
                              "3  | 1 No title",
@@ -244,7 +245,7 @@ TEST(SlideBuilderTest, MarksTablesNotesAndSections) {
   builder.BeginSlide(3, false);
   builder.EndSlide();
 
-  ASSERT_EQ(error.headline, "");
+  ASSERT_EQ(DeckHeadline(error.kind), "");
   ASSERT_EQ(deck.slides.size(), 2u);
   EXPECT_TRUE(deck.named_sections);
   const model::Slide& slide = deck.slides[0];
@@ -314,7 +315,7 @@ TEST(SlideBuilderTest, CountsAgainstTheBudget) {
     Paragraph(builder, 1, {"one", "two"});
     builder.EndShape();
     builder.EndSlide();
-    EXPECT_EQ(error.headline, "Deck too large") << c.what;
+    EXPECT_EQ(DeckHeadline(error.kind), "Deck too large") << c.what;
     EXPECT_EQ(error.reason, c.reason) << c.what;
   }
 }

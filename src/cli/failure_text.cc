@@ -9,7 +9,6 @@ bool IsDeckFailure(Status::Kind kind) {
     case Status::Kind::kPasswordDeck:
     case Status::Kind::kDeckTooLarge:
     case Status::Kind::kDecksUnsupported:
-    case Status::Kind::kBadDeck:
       return true;
     case Status::Kind::kOk:
     case Status::Kind::kOpen:
@@ -21,29 +20,27 @@ bool IsDeckFailure(Status::Kind kind) {
   return false;
 }
 
-std::string DeckFailureText(const Status& status) {
-  const char* headline = nullptr;
-  switch (status.kind()) {
-    case Status::Kind::kBadDeck:
-      return status.detail();
+std::string DeckHeadline(Status::Kind kind) {
+  switch (kind) {
+    case Status::Kind::kOk:
+      return "";
     case Status::Kind::kNotPresentation:
-      headline = "Not a presentation";
-      break;
+      return "Not a presentation";
     case Status::Kind::kPasswordDeck:
-      headline = "Password-protected deck";
-      break;
+      return "Password-protected deck";
     case Status::Kind::kDeckTooLarge:
-      headline = "Deck too large";
-      break;
+      return "Deck too large";
     case Status::Kind::kDecksUnsupported:
-      headline = "Decks not supported";
-      break;
-    case Status::Kind::kDamagedDeck:
+      return "Decks not supported";
+    case Status::Kind::kRead:
+      return "Read Failed";
     default:
-      headline = "Damaged deck";
-      break;
+      return "Damaged deck";
   }
-  return std::string(headline) + ": " + status.file() + " (" + status.detail() + ")";
+}
+
+std::string DeckFailureText(const Status& status) {
+  return DeckHeadline(status.kind()) + ": " + status.file() + " (" + status.detail() + ")";
 }
 
 const char* FailureVerb(Status::Kind kind) {

@@ -13,8 +13,10 @@ namespace foilsmith {
 // its own rather than as a file that cannot be opened, read or written.
 bool IsDeckFailure(Status::Kind kind);
 
-// "Headline: FILE (detail)" for a deck failure; a kBadDeck detail is
-// that whole line already.
+// The headline of a deck failure ("Damaged deck", ...); empty for kOk.
+std::string DeckHeadline(Status::Kind kind);
+
+// "Headline: FILE (detail)" for a deck failure.
 std::string DeckFailureText(const Status& status);
 
 // What could not be done to the file: "open", "read" (a line or

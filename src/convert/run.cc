@@ -59,13 +59,13 @@ Status ReadStatus(const FileJob& job, const ConversionInput& input, const std::i
 }
 
 // A deck is read whole, before the output is touched: kRead when the input
-// fails on the way, kBadDeck when what it holds is no deck this program
-// reads.
+// fails on the way, else the deck reader's kind of failure when what it
+// holds is no deck this program reads.
 Status ReadWholeDeck(const FileJob& job, ConversionInput& input, const std::istream& in) {
   DeckError deck_error;
   const bool read = input.ReadDeck(deck_error);
   if (Status read_status = ReadStatus(job, input, in); !read_status.ok()) return read_status;
-  if (!read) return Status::Error(Status::Kind::kBadDeck, job.input, deck_error.Message(job.input));
+  if (!read) return Status::Error(deck_error.kind, job.input, deck_error.reason);
   return Status::Ok();
 }
 
@@ -120,15 +120,13 @@ size_t ShownPictures(const model::Presentation& deck) {
 // besides each slide's count of pictures not shown. Empty when there are
 // none.
 std::string UnconvertedFormatsNote(const model::Presentation& deck) {
-  constexpr std::string_view kTail = " picture, not supported";  // see picture_part.cc
   size_t count = 0;
   std::set<std::string> formats;
   for (const model::Slide& slide : deck.slides) {
     model::ForEachPicture(slide, [&](const model::Picture& p) {
-      const std::string& f = p.failure;
-      if (f.size() > kTail.size() && f.compare(f.size() - kTail.size(), kTail.size(), kTail) == 0) {
+      if (!p.unconverted.empty()) {
         ++count;
-        formats.insert(f.substr(0, f.size() - kTail.size()));
+        formats.insert(p.unconverted);
       }
     });
   }

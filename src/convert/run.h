@@ -55,9 +55,9 @@ struct FileJob {
 // How the conversion of one file ended.
 struct FileResult {
   // Ok, or the failure: kOpen or kRead on the input, kTooLong for an
-  // outline with a line or paragraph beyond its limit, kBadDeck for a
-  // deck that cannot be read (the detail is the whole message), kWrite on
-  // the output.
+  // outline with a line or paragraph beyond its limit, the deck kinds
+  // (kNotPresentation, kDamagedDeck, ...) for a deck that cannot be read,
+  // kWrite on the output.
   Status status;
   int frames = 0;  // frames written
   // Lines to tell the user about a deck that was converted: its slides
@@ -73,7 +73,7 @@ struct FileResult {
 // left unopened so the input stays whole), ends with kWrite; an input that
 // fails while it is read ends with kRead or kTooLong, and its output name
 // stays as it was. A deck is read whole before the output is touched; one
-// that cannot be read ends with kBadDeck. Prints no summary and no failure
+// that cannot be read ends with the deck reader's kind of failure. Prints no summary and no failure
 // message.
 FileResult ConvertFile(const FileJob& job, std::ostream& console, bool live_console,
                        const DocumentSettings& settings = {});

@@ -153,6 +153,10 @@ struct Picture {
   std::string bytes;
   std::string extension;
   std::string failure;
+  // The format's name ("gif") when this build or run has no converter for
+  // it (a picture library left out, or the picture module missing); empty
+  // otherwise.
+  std::string unconverted;
   // Its size for the aspect ratio, in pixels or points; 0 where unknown.
   double width = 0;
   double height = 0;

@@ -21,8 +21,6 @@ class Status {
     kPasswordDeck,     // a deck saved with a password
     kDeckTooLarge,     // a deck beyond the reading limits
     kDecksUnsupported, // a build without the deck libraries
-    kBadDeck,          // a deck that cannot be read, for a reader that
-                       // words the whole message: the detail holds it
     kWrite,            // the output cannot be written
   };
 

@@ -10,9 +10,9 @@
 namespace foilsmith::deck {
 namespace {
 
-DeckError Damaged(std::string reason) { return DeckError{"Damaged deck", std::move(reason)}; }
+DeckError Damaged(std::string reason) { return DeckError{Status::Kind::kDamagedDeck, std::move(reason)}; }
 
-DeckError TooLarge(std::string reason) { return DeckError{"Deck too large", std::move(reason)}; }
+DeckError TooLarge(std::string reason) { return DeckError{Status::Kind::kDeckTooLarge, std::move(reason)}; }
 
 DeckError TooManyEntries(uint64_t limit) {
   return TooLarge("more than " + std::to_string(limit) + " entries in its archive");
@@ -154,7 +154,7 @@ bool Archive::Read(const std::string& name, const Sink& sink, DeckError& error) 
   zip_stat_t stat;
   if (zip_stat_index(zip_, at, 0, &stat) == 0) {
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
-      error = DeckError{"Password-protected deck", name + " is encrypted"};
+      error = DeckError{Status::Kind::kPasswordDeck, name + " is encrypted"};
       return false;
     }
     // Decks store their parts or deflate them. Other methods are refused

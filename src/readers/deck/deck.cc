@@ -21,16 +21,6 @@ bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
 
 }  // namespace
 
-std::string DeckError::Message(std::string_view name) const {
-  std::string message = headline;
-  message += ": ";
-  message += name;
-  message += " (";
-  message += reason;
-  message += ')';
-  return message;
-}
-
 bool IsDeckInput(std::string_view head, std::string_view name) {
   return head.substr(0, kZipSignature.size()) == kZipSignature ||
          EndsWithNoCase(name, ".pptx") || EndsWithNoCase(name, ".odp");
@@ -44,14 +34,14 @@ bool ReadDeck(std::istream& in, model::Presentation& deck, DeckError& error, con
     // Checked before the bytes are added, so that the string never grows
     // past the limit.
     if (bytes.size() + n > limits.deck_bytes) {
-      error = DeckError{"Deck too large",
+      error = DeckError{Status::Kind::kDeckTooLarge,
                         "larger than " + std::to_string(limits.deck_bytes >> 20) + " MiB"};
       return false;
     }
     bytes.append(buffer, n);
   }
   if (in.bad()) {
-    error = DeckError{"Read Failed", "the file could not be read to its end"};
+    error = DeckError{Status::Kind::kRead, "the file could not be read to its end"};
     return false;
   }
   return ReadDeck(bytes, deck, error, limits);

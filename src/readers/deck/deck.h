@@ -12,17 +12,18 @@
 #include <string_view>
 
 #include "model/presentation.h"
+#include "model/status.h"
 
 namespace foilsmith {
 
-// Why a deck could not be read: a headline ("Not a presentation",
-// "Damaged deck", ...) and the reason in a few words.
+// Why a deck could not be read: the kind of failure (not a presentation,
+// damaged, too large, ...) and the reason in a few words. The run words
+// the message from the two.
 struct DeckError {
-  std::string headline;
+  Status::Kind kind = Status::Kind::kOk;
   std::string reason;
 
-  // "Headline: NAME (reason)".
-  std::string Message(std::string_view name) const;
+  bool failed() const { return kind != Status::Kind::kOk; }
 };
 
 // The bounds a deck is read within. A deck beyond them is refused with a

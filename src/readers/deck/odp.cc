@@ -389,7 +389,10 @@ class ContentHandler : public XmlHandler {
     if (frame.image && pictures_ && OdpObjectFolder(frame.href, part) && !part.empty()) {
       if (!pictures_->Get(part, picture, stop)) return;
       // An object whose replacement cannot be shown is named by its kind.
-      if (!picture.shown() && !frame.object.empty()) picture.failure = frame.object;
+      if (!picture.shown() && !frame.object.empty()) {
+        picture.failure = frame.object;
+        picture.unconverted.clear();
+      }
       // A cropped picture: fo:clip measures the crop on the picture at its
       // natural size: a drawing's in points, a bitmap's pixels at the
       // 96 to the inch that Impress takes for them.
@@ -733,11 +736,11 @@ class ContentHandler : public XmlHandler {
 
 bool CheckContent(const ContentHandler& handler, DeckError& error) {
   if (!handler.presentation) {
-    error = DeckError{"Not a presentation", "an OpenDocument file without a presentation"};
+    error = DeckError{Status::Kind::kNotPresentation, "an OpenDocument file without a presentation"};
     return false;
   }
   if (handler.pages == 0) {
-    error = DeckError{"Not a presentation", "no slides"};
+    error = DeckError{Status::Kind::kNotPresentation, "no slides"};
     return false;
   }
   return true;

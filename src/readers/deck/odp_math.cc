@@ -773,7 +773,7 @@ class DocumentHandler : public XmlHandler {
   void StartElement(const XmlName& name, const XmlAttributes& atts) override {
     if (depth++ == 0) math = name.ns == kMathMlNs && name.local == "math";
     if (math && !reader.Start(name, atts)) {
-      stop = DeckError{"Deck too large", "a formula of more than " +
+      stop = DeckError{Status::Kind::kDeckTooLarge, "a formula of more than " +
                                              std::to_string(kMostMathElements) + " parts"};
     }
   }
@@ -793,7 +793,7 @@ bool ReadMathMl(std::string_view xml, model::Formula& formula, std::string& text
   DocumentHandler handler;
   if (!ParseXml(xml, "formula", handler, max_depth, error)) return false;
   if (!handler.math) {
-    error = DeckError{"Damaged deck", "formula: not MathML"};
+    error = DeckError{Status::Kind::kDamagedDeck, "formula: not MathML"};
     return false;
   }
   handler.reader.Finish(formula, text);

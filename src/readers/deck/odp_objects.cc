@@ -28,7 +28,7 @@ class ObjectHandler : public XmlHandler {
     if (depth_++ == 0) math = name.ns == kMathMlNs && name.local == "math";
     if (math) {
       if (!formula.Start(name, atts)) {
-        stop = DeckError{"Deck too large", part_ + " holds a formula of more than " +
+        stop = DeckError{Status::Kind::kDeckTooLarge, part_ + " holds a formula of more than " +
                                                std::to_string(kMostMathElements) + " parts"};
       }
       return;

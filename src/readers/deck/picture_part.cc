@@ -14,7 +14,6 @@ std::string FailureText(const ConvertedPicture& c) {
     case PictureStatus::kUnknownFormat: return "picture of unknown format";
     case PictureStatus::kDamaged: return "damaged " + format + " picture";
     case PictureStatus::kTooLarge: return format + " picture too large";
-    // (run.cc tells these by their ending, to say once which formats are off.)
     case PictureStatus::kUnsupported: return format + " picture, not supported";
   }
   return "picture";
@@ -35,7 +34,7 @@ bool PictureParts::Get(const std::string& name, model::Picture& picture, DeckErr
         error = read_error;
         return false;
       }
-      made.failure = read_error.headline == "Deck too large" ? "picture too large"
+      made.failure = read_error.kind == Status::Kind::kDeckTooLarge ? "picture too large"
                                                               : "damaged picture";
     } else {
       ConvertedPicture c = ConvertPicture(bytes);
@@ -46,6 +45,7 @@ bool PictureParts::Get(const std::string& name, model::Picture& picture, DeckErr
         made.height = c.height;
       } else {
         made.failure = FailureText(c);
+        if (c.status == PictureStatus::kUnsupported) made.unconverted = PictureFormatName(c.format);
       }
     }
     found = done_.emplace(name, std::move(made)).first;
@@ -59,6 +59,7 @@ bool PictureParts::Get(const std::string& name, model::Picture& picture, DeckErr
   picture.bytes = c.bytes;
   picture.extension = c.extension;
   picture.failure = c.failure;
+  picture.unconverted = c.unconverted;
   picture.width = c.width;
   picture.height = c.height;
   return true;

@@ -37,6 +37,7 @@ class PictureParts {
     std::string bytes;
     std::string extension;
     std::string failure;
+    std::string unconverted;
     double width = 0;
     double height = 0;
   };

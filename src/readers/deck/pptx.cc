@@ -237,7 +237,7 @@ class SlideHandler : public XmlHandler {
   };
 
   bool Failed() {
-    if (built_.headline.empty()) return false;
+    if (!built_.failed()) return false;
     stop = built_;
     return true;
   }
@@ -399,7 +399,7 @@ class SlideHandler : public XmlHandler {
   // from its cells, which count as paragraphs.
   bool CountGridColumn() {
     if (++grid_columns_ <= kMostGridColumns) return true;
-    stop = DeckError{"Deck too large",
+    stop = DeckError{Status::Kind::kDeckTooLarge,
                      "a table of more than " + std::to_string(kMostGridColumns) + " columns"};
     return false;
   }
@@ -563,7 +563,7 @@ void Replay(SlideBuilder& builder, const model::Paragraph& p) {
   builder.EndParagraph();
 }
 
-DeckError NoSlides() { return DeckError{"Not a presentation", "no slides"}; }
+DeckError NoSlides() { return DeckError{Status::Kind::kNotPresentation, "no slides"}; }
 
 // The deck's layouts and masters, each read once by part name.
 class Layouts {
@@ -621,7 +621,7 @@ bool ReadPptxSlideXml(std::string_view xml, model::Slide& slide, bool& hidden, s
   const Inherited inherited;
   SlideHandler handler(builder, built, context, inherited, /*owns_slide=*/true);
   if (!ParseXml(xml, "slide", handler, limits.xml_depth, error)) return false;
-  if (!built.headline.empty()) {
+  if (built.failed()) {
     error = built;
     return false;
   }
@@ -637,7 +637,7 @@ bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Bud
     return false;
   }
   if (!presentation.presentation) {
-    error = DeckError{"Not a presentation",
+    error = DeckError{Status::Kind::kNotPresentation,
                       std::string(kPresentationPart) + " holds no presentation"};
     return false;
   }
@@ -664,7 +664,7 @@ bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Bud
     const auto target = relationships.find(id);
     if (target == relationships.end() || target->second.type != "slide" ||
         target->second.external) {
-      error = DeckError{"Damaged deck", "slide " + std::to_string(number) +
+      error = DeckError{Status::Kind::kDamagedDeck, "slide " + std::to_string(number) +
                                             " has no part in " + std::string(kPresentationRels)};
       return false;
     }
@@ -683,7 +683,7 @@ bool ReadPptx(Archive& archive, model::Presentation& deck, DeckError& error, Bud
   Layouts layouts(archive, budget);
   PictureParts pictures(archive);
   auto failed = [&built, &error] {
-    if (built.headline.empty()) return false;
+    if (!built.failed()) return false;
     error = built;
     return true;
   };

@@ -116,7 +116,7 @@ class RelationshipsHandler : public XmlHandler {
     r.target = r.external ? std::string(target) : ResolveTarget(folder_, target);
     out_.emplace(std::string(atts.Get({}, "Id")), std::move(r));
     if (out_.size() > most_) {
-      stop = DeckError{"Deck too large",
+      stop = DeckError{Status::Kind::kDeckTooLarge,
                        "a part with more than " + std::to_string(most_) + " relationships"};
     }
   }

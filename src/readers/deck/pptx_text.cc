@@ -71,7 +71,7 @@ class ChartHandler : public XmlHandler {
 
   void StartElement(const XmlName& name, const XmlAttributes& atts) override {
     ++depth_;
-    if (!built_.headline.empty()) {
+    if (built_.failed()) {
       stop = built_;
       return;
     }
@@ -90,7 +90,7 @@ class ChartHandler : public XmlHandler {
     if (IsDrawingMl(name.ns) && rich_ > 0) text_.End(name.local);
   }
   void CharacterData(std::string_view text) override {
-    if (rich_ > 0 && built_.headline.empty()) text_.Text(text);
+    if (rich_ > 0 && !built_.failed()) text_.Text(text);
   }
 
  private:

@@ -25,16 +25,16 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 
 // The reason a file that is no zip archive is not read.
 DeckError NotAnArchive(std::string_view bytes) {
-  if (bytes.empty()) return DeckError{"Not a presentation", "an empty file"};
+  if (bytes.empty()) return DeckError{Status::Kind::kNotPresentation, "an empty file"};
   if (StartsWith(bytes, kCompoundFileSignature)) {
     if (bytes.find(kEncryptedPackageName) != std::string_view::npos) {
-      return DeckError{"Password-protected deck",
+      return DeckError{Status::Kind::kPasswordDeck,
                        "it is encrypted; save it again without a password"};
     }
-    return DeckError{"Not a presentation",
+    return DeckError{Status::Kind::kNotPresentation,
                      "an older binary format; save it as .pptx or .odp"};
   }
-  return DeckError{"Not a presentation", "not a zip archive"};
+  return DeckError{Status::Kind::kNotPresentation, "not a zip archive"};
 }
 
 }  // namespace
@@ -47,14 +47,14 @@ std::string Mebibytes(uint64_t bytes) {
 }
 
 DeckError TooMuchText(size_t limit) {
-  return DeckError{"Deck too large", "more than " + Mebibytes(limit) + " of slide text"};
+  return DeckError{Status::Kind::kDeckTooLarge, "more than " + Mebibytes(limit) + " of slide text"};
 }
 
 namespace {
 
 bool Within(uint64_t count, uint64_t limit, const char* what, DeckError& error) {
   if (count <= limit) return true;
-  error = DeckError{"Deck too large", "more than " + std::to_string(limit) + " " + what};
+  error = DeckError{Status::Kind::kDeckTooLarge, "more than " + std::to_string(limit) + " " + what};
   return false;
 }
 
@@ -98,7 +98,7 @@ bool Budget::Frame(const model::Paragraph& title, DeckError& error) {
 bool Budget::Latex(uint64_t bytes, DeckError& error) {
   latex_ += bytes;
   if (latex_ <= limits_.latex_bytes) return true;
-  error = DeckError{"Deck too large", "its LaTeX would pass " + Mebibytes(limits_.latex_bytes)};
+  error = DeckError{Status::Kind::kDeckTooLarge, "its LaTeX would pass " + Mebibytes(limits_.latex_bytes)};
   return false;
 }
 
@@ -121,7 +121,7 @@ bool ReadDeck(std::string_view bytes, model::Presentation& deck, DeckError& erro
   } else if (archive.Has("content.xml")) {
     read = deck::ReadOdp(archive, deck, error, budget);
   } else {
-    error = DeckError{"Not a presentation",
+    error = DeckError{Status::Kind::kNotPresentation,
                       "a zip archive without ppt/presentation.xml or content.xml"};
   }
   // A deck refused partway keeps none of the slides read before.

@@ -7,7 +7,7 @@ bool DecksSupported() { return false; }
 
 bool ReadDeck(std::string_view, model::Presentation& deck, DeckError& error, const DeckLimits&) {
   deck = model::Presentation();
-  error = DeckError{"Decks not supported",
+  error = DeckError{Status::Kind::kDecksUnsupported,
                     "this foilsmith was built without libzip and expat, which read .pptx and .odp"};
   return false;
 }

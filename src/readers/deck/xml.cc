@@ -41,7 +41,7 @@ struct XmlParser::Impl {
   bool too_deep = false;
 
   void StopIfAsked() {
-    if (!handler->stop.headline.empty()) XML_StopParser(parser, XML_FALSE);
+    if (handler->stop.failed()) XML_StopParser(parser, XML_FALSE);
   }
 
   static void OnStart(void* data, const char* name, const char** atts) {
@@ -116,12 +116,12 @@ std::string XmlParser::Error() const {
   return error;
 }
 
-bool XmlParser::Stopped() const { return !impl_->handler->stop.headline.empty(); }
+bool XmlParser::Stopped() const { return impl_->handler->stop.failed(); }
 
 bool XmlParser::TooDeep() const { return impl_->too_deep; }
 
 DeckError TooDeep(std::string_view what, uint64_t max_depth) {
-  return DeckError{"Deck too large", std::string(what) + " nests elements more than " +
+  return DeckError{Status::Kind::kDeckTooLarge, std::string(what) + " nests elements more than " +
                                          std::to_string(max_depth) + " deep"};
 }
 
@@ -132,7 +132,7 @@ DeckError ParseError(const XmlParser& parser, std::string_view what, const XmlHa
                      uint64_t max_depth) {
   if (parser.TooDeep()) return TooDeep(what, max_depth);
   if (parser.Stopped()) return handler.stop;
-  return DeckError{"Damaged deck", std::string(what) + ": " + parser.Error()};
+  return DeckError{Status::Kind::kDamagedDeck, std::string(what) + ": " + parser.Error()};
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class XmlHandler {
   virtual void EndElement(const XmlName& name) = 0;
   virtual void CharacterData(std::string_view text) = 0;
 
-  // A handler that sets a headline here stops the parse; the parse fails
+  // A handler that sets a failure here stops the parse; the parse fails
   // with this error.
   DeckError stop;
 };
@@ -74,9 +74,9 @@ class XmlParser {
 };
 
 // Parses a whole document held in memory, its elements nested at most
-// `max_depth` deep. A document that does not parse gives the headline
-// "Damaged deck" and the reason `what` and the parser's error; one nested
-// too deep "Deck too large"; a stop gives the handler's error.
+// `max_depth` deep. A document that does not parse is a damaged deck, for
+// the reason `what` and the parser's error; one nested too deep a deck too
+// large; a stop gives the handler's error.
 bool ParseXml(std::string_view document, std::string_view what, XmlHandler& handler,
               uint64_t max_depth, DeckError& error);
 
