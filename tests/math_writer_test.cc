@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "latex/engine.h"
 #include "latex/fit.h"
 #include "latex/text.h"
 #include "model/formula.h"
@@ -222,6 +223,40 @@ TEST(MathWriter, CharactersWithoutLatexAreCounted) {
   std::string out;
   EXPECT_EQ(AppendFormula(out, f), 2u);
   EXPECT_EQ(out, "$\\text{?}\\text{?}x$");
+}
+
+// Under a Unicode engine the text of a formula prints in every script: a
+// word of text, and a letter without a math form, go into \text{} as
+// themselves; TeX's specials are still escaped and math stays math.
+TEST(MathWriter, UnicodeEnginesWriteTextInEveryScript) {
+  unsigned japanese = 0;
+  AddScriptsOf("\u901F\u5EA6\u3068", japanese);  // kana: the ideographs are Japanese
+  const struct {
+    MathNode root;
+    unsigned scripts;
+    const char* pdflatex;
+    size_t pdflatex_replaced;
+    const char* lualatex;
+  } cases[] = {
+      {Row({I("v"), O("="), Leaf(Kind::kText, "\u0441\u043A\u043E\u0440\u043E\u0441\u0442\u044C")}), 0,
+       "$v=\\text{????????}$", 8, "$v=\\text{\u0441\u043A\u043E\u0440\u043E\u0441\u0442\u044C}$"},
+      {Row({I("\u0436"), O("+"), I("\u03B1")}), 0, "$\\text{?}+\\alpha$", 1,
+       "$\\text{\u0436}+\\alpha$"},
+      {Row({Leaf(Kind::kText, "\u901F\u5EA6")}), japanese, "$\\text{??}$", 2,
+       "$\\text{\\foreignlanguage{japanese}{\u901F\u5EA6}}$"},
+      {Row({Leaf(Kind::kFallback, "a{b}%")}), 0, "$\\text{a\\{b\\}\\%}$", 0,
+       "$\\text{a\\{b\\}\\%}$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lualatex);
+    model::Formula f;
+    f.root = c.root;
+    std::string pdf, lua;
+    EXPECT_EQ(AppendFormula(pdf, f), c.pdflatex_replaced);
+    EXPECT_EQ(pdf, c.pdflatex);
+    EXPECT_EQ(AppendFormula(lua, f, {Engine::kLuaLatex, c.scripts}), 0u);
+    EXPECT_EQ(lua, c.lualatex);
+  }
 }
 
 TEST(MathWriter, FallbackIsTextAndCounted) {

@@ -162,7 +162,7 @@ const MathNode& Inner(const MathNode& node) {
 
 class MathWriter {
  public:
-  explicit MathWriter(std::string& out) : out_(out) {}
+  MathWriter(std::string& out, const TextTarget& target) : out_(out), target_(target) {}
 
   size_t replaced() const { return replaced_; }
 
@@ -191,6 +191,7 @@ class MathWriter {
   void Space(double em);
 
   std::string& out_;
+  const TextTarget& target_;
   std::string piece_;
   bool word_ = false;  // the LaTeX so far ends in a control word
   size_t replaced_ = 0;
@@ -216,14 +217,21 @@ void MathWriter::Characters(std::string_view utf8) {
       continue;
     }
     piece_.clear();
-    if (!AppendMathCharacter(piece_, c)) ++replaced_;
+    if (!AppendMathCharacter(piece_, c)) {
+      if (IsUnicodeEngine(target_.engine)) {
+        // The engine's fonts print it as text.
+        Text(utf8.substr(at, i - at));
+        continue;
+      }
+      ++replaced_;
+    }
     Put(piece_);
   }
 }
 
 void MathWriter::Text(std::string_view utf8) {
   piece_.assign("\\text{");
-  replaced_ += AppendUtf8Text(piece_, utf8);
+  replaced_ += AppendPlainText(piece_, utf8, target_);
   piece_.push_back('}');
   Put(piece_);
 }
@@ -713,10 +721,10 @@ int FormulaLines(const model::Formula& formula) {
   return Lines(formula.root, 0) + (formula.display ? 1 : 0);
 }
 
-size_t AppendFormula(std::string& out, const model::Formula& formula) {
+size_t AppendFormula(std::string& out, const model::Formula& formula, const TextTarget& target) {
   out.append(formula.display ? "\\[" : "$");
   const size_t start = out.size();
-  MathWriter writer(out);
+  MathWriter writer(out, target);
   writer.Node(formula.root, 0);
   // "$$" would be display math.
   if (out.size() == start && !formula.display) out.append("{}");

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "latex/text.h"
 #include "model/formula.h"
 #include "model/presentation.h"
 
@@ -21,8 +22,11 @@ constexpr int kMaxMathDepth = 40;
 
 // Appends the LaTeX of `formula` to `out`: "$...$", or "\[...\]" for a
 // display formula. Returns how many characters had no LaTeX form at all
-// and were written as "?" (inside \text{}).
-size_t AppendFormula(std::string& out, const model::Formula& formula);
+// and were written as "?" (inside \text{}). For a Unicode engine the text
+// in \text{} is written as that engine's text is, so that a word in any
+// script prints, and a character without a math form goes there as itself.
+size_t AppendFormula(std::string& out, const model::Formula& formula,
+                     const TextTarget& target = {});
 
 // Appends the math-mode LaTeX of the character `c` (as a formula's text
 // has it) to `out`. A character without a math form is set in \text{}

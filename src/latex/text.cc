@@ -327,9 +327,13 @@ bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t
       case Kind::kMath:
         // A formula has its own styles: no text wrappers around it.
         if (run.formula == nullptr) {
-          if (!AppendUtf8TextUpTo(out, run.text, limit, replaced)) return false;
+          if (unicode) {
+            if (!AppendUnicodeTextUpTo(out, run.text, target.scripts, limit, replaced)) return false;
+          } else if (!AppendUtf8TextUpTo(out, run.text, limit, replaced)) {
+            return false;
+          }
         } else {
-          replaced += AppendFormula(out, *run.formula);
+          replaced += AppendFormula(out, *run.formula, target);
           if (out.size() > limit) return false;
         }
         break;

@@ -18,9 +18,14 @@
 # is checked for Math's mark of a formula it cannot read ("¿"), and its
 # text kept as formulas.impress.txt, to compare with by eye.
 #
-# Usage: bash tests/decks/formulas/make_fixtures.sh
+# words.fodp holds formulas with words and letters of other scripts in
+# them, saved the same way (words.odp, words.pptx).
+#
+# Usage: bash tests/decks/formulas/make_fixtures.sh [NAME]
+# NAME: formulas (the default) or words.
 set -euo pipefail
 cd "$(dirname "$0")"
+name=${1:-formulas}
 
 command -v soffice >/dev/null || {
   echo "soffice not found: apt-get install libreoffice-impress libreoffice-math" >&2
@@ -36,9 +41,9 @@ save() {  # FORMAT FOLDER FILE
     >/dev/null 2>&1
 }
 
-save odp "$work/first" formulas.fodp
+save odp "$work/first" "$name.fodp"
 mkdir -p "$work/sized"
-python3 - "$work/first/formulas.odp" "$work/sized/formulas.odp" <<'EOF'
+python3 - "$work/first/$name.odp" "$work/sized/$name.odp" <<'EOF'
 import re, sys, zipfile
 
 source, target = sys.argv[1], sys.argv[2]
@@ -69,12 +74,12 @@ with zipfile.ZipFile(target, "w") as z:
 EOF
 
 for format in odp pptx pdf; do
-  save "$format" "$work/out" "$work/sized/formulas.odp"
+  save "$format" "$work/out" "$work/sized/$name.odp"
 done
-cp "$work/out/formulas.odp" "$work/out/formulas.pptx" .
-pdftotext -layout "$work/out/formulas.pdf" formulas.impress.txt
-if grep -q '¿' formulas.impress.txt; then
-  echo "Math could not read a formula: see formulas.impress.txt" >&2
+cp "$work/out/$name.odp" "$work/out/$name.pptx" .
+pdftotext -layout "$work/out/$name.pdf" "$name.impress.txt"
+if grep -q '¿' "$name.impress.txt"; then
+  echo "Math could not read a formula: see $name.impress.txt" >&2
   exit 1
 fi
-ls -l formulas.odp formulas.pptx
+ls -l "$name.odp" "$name.pptx"
