@@ -847,6 +847,18 @@ TEST(PptxPictureTest, PicturesAndWhatStandsForThem) {
                 "name=\"Chart\" r:id=\"rIdO\"><p:embed/>" +
                     Pic(0, "rIdP") + "</p:oleObj></mc:Fallback></mc:AlternateContent>"),
        image, "<png>"},
+      {"an ink drawing, a choice that says nothing this reader reads, shows its fallback",
+       "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-"
+       "compatibility/2006\"><mc:Choice Requires=\"p14\"><p:contentPart r:id=\"rIdO\">"
+       "<p14:xfrm xmlns:p14=\"http://schemas.microsoft.com/office/powerpoint/2010/main\"/>"
+       "</p:contentPart></mc:Choice><mc:Fallback>" + Pic(0, "rIdP") +
+           "</mc:Fallback></mc:AlternateContent>",
+       image, "<png>"},
+      {"a choice that says something is read, and its fallback is not",
+       "<mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-"
+       "compatibility/2006\"><mc:Choice Requires=\"p14\">" + Pic(0, "rIdP") +
+           "</mc:Choice><mc:Fallback>" + Pic(0, "rIdP") + "</mc:Fallback></mc:AlternateContent>",
+       image, "<png>"},
       {"and by its program's name for it where it has one",
        Frame(0, "<p:oleObj name=\"Chart\" r:id=\"rIdO\"><p:embed/></p:oleObj>"), image,
        "<embedded object (Chart)>"},

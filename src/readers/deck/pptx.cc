@@ -148,16 +148,21 @@ class SlideHandler : public XmlHandler {
     if (pptx::IsMarkupCompatibility(name.ns)) {
       // Of alternate content, the first choice this reader can read, else
       // the fallback, which repeats it. A choice that needs VML (an
-      // embedded object whose preview is drawn in VML) is one it cannot.
+      // embedded object whose preview is drawn in VML) is one it cannot;
+      // so is one that gives nothing this reader reads (an ink drawing,
+      // whose fallback is its picture): the next choice or the fallback is
+      // read after it.
       if (name.local == "AlternateContent") {
-        alternate_taken_.push_back(false);
-      } else if ((name.local == "Choice" || name.local == "Fallback") &&
-                 !alternate_taken_.empty()) {
-        if (alternate_taken_.back() ||
+        alternates_.push_back({});
+      } else if ((name.local == "Choice" || name.local == "Fallback") && !alternates_.empty()) {
+        Alternate& alternate = alternates_.back();
+        if (alternate.taken ||
             (name.local == "Choice" && NeedsVml(atts.Get({}, "Requires")))) {
           skip_until_ = depth_;
         } else {
-          alternate_taken_.back() = true;
+          alternate.taken = true;
+          alternate.depth = depth_;
+          alternate.content = Content();
         }
       }
       return;
@@ -186,9 +191,15 @@ class SlideHandler : public XmlHandler {
       if (depth > skip_until_) return;
       skip_until_ = 0;
     }
-    if (pptx::IsMarkupCompatibility(name.ns) && name.local == "AlternateContent" &&
-        !alternate_taken_.empty()) {
-      alternate_taken_.pop_back();
+    if (pptx::IsMarkupCompatibility(name.ns) && !alternates_.empty()) {
+      Alternate& alternate = alternates_.back();
+      if (name.local == "AlternateContent") {
+        alternates_.pop_back();
+      } else if (name.local == "Choice" && depth == alternate.depth) {
+        // A choice that said nothing leaves the way to what follows it.
+        if (Content() == alternate.content) alternate.taken = false;
+        alternate.depth = 0;
+      }
     }
     if (math_.open() || pptx::IsOfficeMath(name.ns)) {
       if (pptx::IsOfficeMath(name.ns) && in_text_ && builder_.InTextShape()) {
@@ -522,7 +533,19 @@ class SlideHandler : public XmlHandler {
   int skip_until_ = 0;  // the depth of an element left out whole, or 0
   // For each alternate content open, whether one of its choices (or its
   // fallback) has been read.
-  std::vector<bool> alternate_taken_;
+  // What the slide has been given so far, to tell whether a choice said
+  // anything.
+  size_t Content() const { return builder_.content() + pictures.size() + deferred.size(); }
+
+  // The alternate content open around the element being read: whether
+  // one of its choices (or its fallback) has been taken, the depth of the
+  // choice being read, and the count of content when it began.
+  struct Alternate {
+    bool taken = false;
+    int depth = 0;
+    size_t content = 0;
+  };
+  std::vector<Alternate> alternates_;
   int root_ = 0;
   std::vector<Group> groups_;
   Shape shape_;

@@ -166,6 +166,7 @@ void SlideBuilder::EndTable() {
 }
 
 void SlideBuilder::Picture(const Box& box, model::Picture picture) {
+  ++content_;
   if (in_notes_) return;
   if (box.known && slide_width_ > 0 && slide_height_ > 0) {
     picture.width_share = std::clamp(
@@ -194,18 +195,21 @@ void SlideBuilder::Run(std::string_view text, const RunFormat& format) {
 void SlideBuilder::LinkRun(std::string_view text, const RunFormat& format, std::string_view url,
                            int slide) {
   if (text.empty()) return;
+  ++content_;
   if (!budget_.Text(text.size() + url.size(), error_)) return;
   paragraph_.AddLink(text, format, url, slide);
   budget_.Runs(paragraph_.runs(), error_);
 }
 
 void SlideBuilder::SlideNumber(std::string_view text, const RunFormat& format) {
+  ++content_;
   if (!budget_.Text(text.size() + 1, error_)) return;
   paragraph_.AddSlideNumber(text, format);
   budget_.Runs(paragraph_.runs(), error_);
 }
 
 void SlideBuilder::Math(model::Formula formula, std::string_view text, size_t nodes) {
+  ++content_;
   if (!budget_.Text(text.size() + nodes, error_)) return;
   paragraph_.AddMath(std::make_shared<const model::Formula>(std::move(formula)), text);
   budget_.Runs(paragraph_.runs(), error_);

@@ -127,6 +127,11 @@ class SlideBuilder {
   void LineBreak();
   void EndParagraph();
 
+  // How many pieces of content (text, slide numbers, formulas, pictures)
+  // have been handed to the builder so far: a reader compares two counts
+  // to tell whether what it read between them said anything.
+  size_t content() const { return content_; }
+
  private:
   struct PlacedBlock {
     Box box;
@@ -163,6 +168,7 @@ class SlideBuilder {
   ParagraphText paragraph_;
   int level_ = 1;
   std::optional<model::ListMark> mark_;
+  size_t content_ = 0;
 };
 
 }  // namespace foilsmith::deck
