@@ -154,6 +154,9 @@ TEST(PictureTest, DrawingsBecomePdfOfTheirShape) {
       {"drawing.svg", PictureFormat::kSvg},
       {"drawing.emf", PictureFormat::kEmf},
       {"drawing.wmf", PictureFormat::kWmf},
+      // A bitmap of 8 by 4 pixels in a WMF without the placeable header
+      // that gives its size: sized by its own coordinates.
+      {"bitmap.wmf", PictureFormat::kWmf},
   };
   for (const auto& c : kCases) {
     const ConvertedPicture out = ConvertPicture(Fixture(c.file));
@@ -161,8 +164,8 @@ TEST(PictureTest, DrawingsBecomePdfOfTheirShape) {
     EXPECT_EQ(out.format, c.format) << c.file;
     EXPECT_EQ(out.extension, "pdf") << c.file;
     EXPECT_EQ(out.bytes.substr(0, 8), "%PDF-1.5") << c.file;
-    // 160 by 80 pixels; LibreOffice's metafiles hold the drawn part
-    // (146 by 72) and round it.
+    // 160 by 80 pixels (the bitmap 8 by 4); LibreOffice's metafiles hold
+    // the drawn part (146 by 72) and round it.
     EXPECT_GT(out.width / out.height, 1.9) << c.file;
     EXPECT_LT(out.width / out.height, 2.2) << c.file;
     const ConvertedPicture again = ConvertPicture(out.bytes);

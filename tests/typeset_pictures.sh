@@ -16,7 +16,8 @@ trap 'rm -rf "$work"' EXIT
 
 : > "$work/body.tex"
 n=0
-for input in "$pictures"/drawing.svg "$pictures"/drawing.emf "$pictures"/drawing.wmf "$pictures"/tiny.gif; do
+for input in "$pictures"/drawing.svg "$pictures"/drawing.emf "$pictures"/drawing.wmf "$pictures"/tiny.gif \
+             "$pictures"/bitmap.wmf; do
   n=$((n + 1))
   "$convert" "$input" "$work/picture$n" > "$work/picture$n.line"
   read -r _ _ extension _ < "$work/picture$n.line"
@@ -30,12 +31,15 @@ done
   tail -20 "$work/doc.log"; echo "pdflatex failed"; exit 1; }
 
 # The GIF became a PNG of 4 by 2 pixels (with its mask, where gdk-pixbuf
-# gave it an alpha channel).
-images=$(pdfimages -list "$work/doc.pdf" | awk 'NR > 2 && $3 == "image" { print $1, $4, $5 }')
-[ "$images" = "4 4 2" ] || { echo "images listed: $images"; exit 1; }
+# gave it an alpha channel); the bitmap in the WMF without a placeable
+# header is its 8 by 4 pixels.
+images=$(pdfimages -list "$work/doc.pdf" | awk 'NR > 2 && $3 == "image" { print $1, $4, $5 }' |
+         tr '\n' ' ')
+[ "$images" = "4 4 2 5 8 4 " ] || { echo "images listed: $images"; exit 1; }
 
-# Pages 1 to 3, the drawings: red and blue pixels both there.
-for page in 1 2 3; do
+# Pages 1 to 3, the drawings, and 5, the bitmap: red and blue pixels both
+# there.
+for page in 1 2 3 5; do
   pdftoppm -r 36 -f $page -l $page -singlefile "$work/doc.pdf" "$work/page"
   python3 - "$work/page.ppm" "$page" <<'PY'
 import sys

@@ -18,11 +18,15 @@
 #include <libwmf/svg.h>
 #endif
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "readers/deck/picture_convert.h"
 
@@ -111,6 +115,48 @@ bool WmfHeaderFits(std::string_view bytes) {
   return uint64_t{max_record} * 2 <= bytes.size();
 }
 
+// A metafile without the placeable header says nothing of its size in
+// inches, so the library gives it none: it is drawn at the size of its
+// own coordinates, its longer side brought to between 64 and 1024 units,
+// which keeps its shape (the deck sets the size it is shown at).
+bool LogicalSize(wmfAPI* api, unsigned int& width, unsigned int& height) {
+  float w = 0, h = 0;
+  if (wmf_size(api, &w, &h) != wmf_E_None || !(w >= 1 && h >= 1) || w > 1e7f || h > 1e7f) {
+    return false;
+  }
+  const float longer = std::max(w, h);
+  const float scale = longer > 1024 ? 1024 / longer : longer < 64 ? 64 / longer : 1;
+  width = static_cast<unsigned int>(std::max(1.0f, std::round(w * scale)));
+  height = static_cast<unsigned int>(std::max(1.0f, std::round(h * scale)));
+  return true;
+}
+
+// The library places a bitmap twice over: its <image> has the place and
+// size the metafile gives (x, y, width, height) and also a transform that
+// scales the bitmap's own pixels to that size and moves them there,
+// matrix(width / pixels, 0, 0, height / pixels, x, y), so that it is drawn
+// scaled and moved once too often (off its page, or a corner of it). A
+// transform of that shape, without rotation or skew, is left out.
+void DropDoubledImageTransforms(std::string& svg) {
+  constexpr std::string_view kTransform = "transform=\"matrix(";
+  for (size_t at = svg.find("<image"); at != std::string::npos; at = svg.find("<image", at + 1)) {
+    const size_t end = svg.find('>', at);
+    if (end == std::string::npos) return;
+    const size_t t = std::string_view(svg).substr(at, end - at).find(kTransform);
+    if (t == std::string_view::npos) continue;
+    const size_t start = at + t, values = start + kTransform.size();
+    const size_t close = svg.find(")\"", values);
+    if (close == std::string::npos || close > end) continue;
+    double m[6];
+    if (std::sscanf(svg.c_str() + values, "%lf %lf %lf %lf %lf %lf", &m[0], &m[1], &m[2], &m[3],
+                    &m[4], &m[5]) != 6 ||
+        m[1] != 0 || m[2] != 0) {
+      continue;
+    }
+    svg.replace(start, close + 2 - start, " ");
+  }
+}
+
 struct Deadline {
   std::clock_t end;
 };
@@ -176,7 +222,8 @@ ConvertedPicture ConvertWmf(std::string_view bytes, const PictureLimits& limits)
   if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(input.data()),
                    static_cast<long>(input.size())) == wmf_E_None &&
       wmf_scan(api, 0, &bbox) == wmf_E_None &&
-      wmf_display_size(api, &width, &height, 96, 96) == wmf_E_None && width > 0 && height > 0) {
+      wmf_display_size(api, &width, &height, 96, 96) == wmf_E_None &&
+      ((width > 0 && height > 0) || LogicalSize(api, width, height))) {
     wmf_svg_t* device = WMF_SVG_GetData(api);
     device->out = wmf_stream_create(api, nullptr);
     device->Description = nullptr;
@@ -197,6 +244,18 @@ ConvertedPicture ConvertWmf(std::string_view bytes, const PictureLimits& limits)
   if (std::clock() > deadline.end) out.status = PictureStatus::kTooLarge;
   wmf_api_destroy(api);
   if (!played || svg.empty()) return out;
+  DropDoubledImageTransforms(svg);
+  // The library's SVG names its bitmaps with xlink:href but does not
+  // declare the xlink namespace, which no XML reader takes: its root
+  // element, which comes first, declares it here.
+  const size_t root = svg.find("<svg");
+  if (root == std::string::npos) return out;
+  const size_t root_end = svg.find('>', root);
+  if (root_end == std::string::npos) return out;
+  if (std::string_view(svg).substr(root, root_end - root).find("xmlns:xlink") ==
+      std::string_view::npos) {
+    svg.insert(root + 4, " xmlns:xlink=\"http://www.w3.org/1999/xlink\"");
+  }
   return FromSvg(svg, PictureFormat::kWmf, limits);
 }
 #endif
