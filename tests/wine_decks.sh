@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Decks read by the Windows program under wine, compared with the native
-# program built as the Windows one is (-DFOILSMITH_PICTURE_LIBRARIES=OFF:
-# PNG, JPEG and PDF pictures kept, the others placeholders):
+# program built as the Windows one is (-DFOILSMITH_PICTURE_LIBRARIES=OFF
+# -DFOILSMITH_RASTER_CODECS=ON: the same raster converter, with Debian's
+# builds of the same libpng, libjpeg-turbo, giflib, libtiff and zlib, so
+# that its PNGs are the same bytes; PDF kept; SVG, WMF and EMF
+# placeholders). tests/wine_pictures.sh holds the .exe's pictures to the
+# Linux program's, pixel for pixel.
 #
 #   bash tests/wine_decks.sh NATIVE_BINARY FOILSMITH_EXE HOSTILE_DECK_BINARY
 #
@@ -70,8 +74,8 @@ with zipfile.ZipFile(sample) as src, \
         z.writestr(info.filename, src.read(info.filename), compress_type=method)
 EOF
 # The pictures deck with a GIF and an SVG in place of its first two
-# pictures (told by their bytes, whatever their names): formats the
-# Windows program does not convert.
+# pictures (told by their bytes, whatever their names): the GIF converted,
+# the SVG a format the Windows program does not convert, said once.
 python3 - "$decks/pictures/pictures.pptx" "$decks/../pictures" "$inputs/unconverted.pptx" <<'EOF'
 import sys, zipfile
 deck, pictures, out = sys.argv[1:]
