@@ -528,9 +528,10 @@ std::string MakePng(uint32_t width, uint32_t height, char colour, char depth, ch
          extra + PngChunk("IDAT", deflated) + PngChunk("IEND", "");
 }
 
-// Without gdk-pixbuf (as in the Windows program) a PNG or a JPEG is kept
-// after a check of its structure: it keeps and refuses what gdk-pixbuf
-// does, with the same size.
+// Without gdk-pixbuf a PNG or a JPEG is kept after a check of its
+// structure, and in the Windows program after libpng or libjpeg-turbo
+// decoded it: each keeps and refuses what gdk-pixbuf does, with the same
+// size.
 TEST(PictureTest, KeptWithoutTheLibraryAsTheLibraryKeepsThem) {
   // Grey, 3x2: each row a filter byte and three pixels.
   const std::string grey_rows = std::string("\0\x10\x20\x30\0\x40\x50\x60", 8);
