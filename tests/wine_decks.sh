@@ -88,6 +88,25 @@ with zipfile.ZipFile(deck) as src, zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATE
             replaced += 1
         z.writestr(info.filename, data)
 EOF
+# The deck of every kind of picture with its raster pictures damaged:
+# bytes changed in each, or each cut to two thirds, which the libraries'
+# error paths (their long jumps among them) refuse alike.
+python3 - "$decks/pictures/kinds.pptx" "$inputs" <<'EOF'
+import random, sys, zipfile
+deck, folder = sys.argv[1:]
+random.seed(5)
+with zipfile.ZipFile(deck) as src:
+    for name, changes, cut in (('damaged-rasters', 4, False), ('cut-rasters', 0, True)):
+        with zipfile.ZipFile(folder + '/' + name + '.pptx', 'w', zipfile.ZIP_DEFLATED) as z:
+            for info in src.infolist():
+                data = bytearray(src.read(info.filename))
+                if info.filename.rsplit('.', 1)[-1] in ('png', 'jpeg', 'gif', 'bmp', 'tif'):
+                    for _ in range(changes):
+                        data[random.randrange(8, len(data))] = random.randrange(256)
+                    if cut:
+                        data = data[:len(data) * 2 // 3]
+                z.writestr(info.filename, bytes(data))
+EOF
 for kind in deep pages repeated casefold bullets breaks runs carets styles cells grid casefold-ok; do
   case $kind in
     pages | styles | cells | grid) name=hostile-$kind.odp ;;
