@@ -61,6 +61,110 @@ long PngPixel(const std::string& png, int x, int y) {
   return colour;
 }
 
+#ifdef FOILSMITH_HAVE_RASTER_CODECS
+// Every pixel of a PNG, as RGBA (an opaque one's alpha 255), and its size;
+// empty when it does not decode.
+struct Rgba {
+  int width = 0;
+  int height = 0;
+  std::string pixels;
+  bool operator==(const Rgba& o) const {
+    return width == o.width && height == o.height && pixels == o.pixels;
+  }
+};
+
+Rgba PngRgba(const std::string& png) {
+  Rgba out;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(),
+                              nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    GdkPixbuf* p = gdk_pixbuf_loader_get_pixbuf(loader);
+    out.width = gdk_pixbuf_get_width(p);
+    out.height = gdk_pixbuf_get_height(p);
+    const int channels = gdk_pixbuf_get_n_channels(p);
+    for (int y = 0; y < out.height; ++y) {
+      const guchar* row = gdk_pixbuf_read_pixels(p) + y * gdk_pixbuf_get_rowstride(p);
+      for (int x = 0; x < out.width; ++x) {
+        out.pixels.append(reinterpret_cast<const char*>(row + x * channels), 3);
+        out.pixels += channels == 4 ? static_cast<char>(row[x * channels + 3]) : '\xFF';
+      }
+    }
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+  return out;
+}
+
+// The 3x2 picture with an alpha channel (a clear, a half and an opaque
+// column) saved by gdk-pixbuf as `type`.
+std::string SavedWithAlpha(const char* type) {
+  static const guchar kPixels[] = {0xFF, 0, 0, 0,    0, 0xFF, 0, 0x80, 0, 0, 0xFF, 0xFF,
+                                   0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0xFF};
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(kPixels, GDK_COLORSPACE_RGB, TRUE, 8, 3, 2, 12,
+                                               nullptr, nullptr);
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  EXPECT_TRUE(gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, type, nullptr, nullptr)) << type;
+  std::string bytes(buffer, size);
+  g_free(buffer);
+  g_object_unref(pixbuf);
+  return bytes;
+}
+
+// The Windows program's converter (the formats' own libraries) gives what
+// gdk-pixbuf gives: the same status, size and extension, PNG and JPEG kept
+// as they are, and the others written as PNGs of the same pixels, alpha
+// and all.
+TEST(PictureTest, TheFormatsOwnLibrariesGiveWhatGdkPixbufGives) {
+  const std::string gif = Fixture("tiny.gif");
+  const size_t image = gif.find(',', 13 + 12);  // after the header and its four colours
+  ASSERT_NE(image, std::string::npos);
+  // Index 2 (white) transparent, by a graphic control before the frame.
+  std::string gif_clear = gif;
+  gif_clear.insert(image, std::string("!\xF9\x04\x01\0\0\x02\0", 8));
+  // A second frame after the first: the first is shown.
+  std::string gif_frames = gif;
+  gif_frames.insert(gif.size() - 1, gif.substr(image, gif.size() - 1 - image));
+  // A frame reaching past the screen: cut to it.
+  std::string gif_offset = gif;
+  gif_offset[image + 1] = 2;  // left edge at x = 2
+  std::string gif_cut_by_one = gif.substr(0, gif.size() - 1);  // no terminator
+  const struct {
+    const char* what;
+    std::string bytes;
+  } kCases[] = {
+      {"png", Saved("png")},           {"png with alpha", SavedWithAlpha("png")},
+      {"jpeg", Saved("jpeg")},         {"bmp", Saved("bmp")},
+      {"tiff", Saved("tiff")},         {"tiff with alpha", SavedWithAlpha("tiff")},
+      {"gif", gif},                    {"gif, a clear colour", gif_clear},
+      {"gif, two frames", gif_frames}, {"gif, a frame past the screen", gif_offset},
+      {"gif, cut by one", gif_cut_by_one},
+  };
+  for (const auto& c : kCases) {
+    const PictureFormat format = SniffPicture(c.bytes);
+    const ConvertedPicture pixbuf = ConvertRaster(c.bytes, format, {});
+    const ConvertedPicture codecs = ConvertRasterCodecs(c.bytes, format, {});
+    ASSERT_EQ(codecs.status, pixbuf.status) << c.what << ": " << PictureStatusName(codecs.status);
+    if (pixbuf.status != PictureStatus::kOk) continue;
+    EXPECT_EQ(codecs.extension, pixbuf.extension) << c.what;
+    EXPECT_EQ(codecs.width, pixbuf.width) << c.what;
+    EXPECT_EQ(codecs.height, pixbuf.height) << c.what;
+    if (format == PictureFormat::kPng || format == PictureFormat::kJpeg) {
+      EXPECT_EQ(codecs.bytes, c.bytes) << c.what;
+      continue;
+    }
+    const Rgba expected = PngRgba(pixbuf.bytes);
+    ASSERT_GT(expected.width, 0) << c.what;
+    EXPECT_TRUE(PngRgba(codecs.bytes) == expected) << c.what;
+  }
+  // The control: the clear colour made a difference.
+  EXPECT_FALSE(PngRgba(ConvertRasterCodecs(gif_clear, PictureFormat::kGif, {}).bytes) ==
+               PngRgba(ConvertRasterCodecs(gif, PictureFormat::kGif, {}).bytes));
+}
+#endif
+
 TEST(PictureTest, SniffsFormatsByTheirBytesAlone) {
   const struct {
     std::string bytes;
@@ -278,6 +382,15 @@ TEST(PictureTest, DamagedAndTruncatedPicturesAreRefused) {
       const ConvertedPicture out = ConvertPicture(input.substr(0, keep));
       EXPECT_NE(out.status, PictureStatus::kOk) << PictureFormatName(format) << " cut to " << keep;
       EXPECT_TRUE(out.bytes.empty());
+#ifdef FOILSMITH_HAVE_RASTER_CODECS
+      if (format == PictureFormat::kPng || format == PictureFormat::kJpeg ||
+          format == PictureFormat::kGif || format == PictureFormat::kBmp ||
+          format == PictureFormat::kTiff) {
+        const ConvertedPicture codecs = ConvertRasterCodecs(input.substr(0, keep), format, {});
+        EXPECT_NE(codecs.status, PictureStatus::kOk) << PictureFormatName(format) << " cut to " << keep;
+        EXPECT_TRUE(codecs.bytes.empty());
+      }
+#endif
     }
   }
   // A changed byte in the PNG's pixel data breaks its checksum.
@@ -314,6 +427,20 @@ TEST(PictureTest, TooLargePicturesAreRefused) {
   for (const char* type : {"png", "jpeg", "tiff"}) {
     EXPECT_EQ(ConvertPicture(Saved(type), limits).status, PictureStatus::kTooLarge) << type;
   }
+#ifdef FOILSMITH_HAVE_RASTER_CODECS
+  EXPECT_EQ(ConvertRasterCodecs(bmp, PictureFormat::kBmp, {}).status, PictureStatus::kTooLarge);
+  EXPECT_EQ(ConvertRasterCodecs(gif, PictureFormat::kGif, {}).status, PictureStatus::kTooLarge);
+  for (const char* type : {"png", "jpeg", "tiff", "bmp"}) {
+    const std::string input = Saved(type);
+    EXPECT_EQ(ConvertRasterCodecs(input, SniffPicture(input), limits).status,
+              PictureStatus::kTooLarge)
+        << type;
+  }
+  limits.max_pixels = 7;  // the GIF is 4x2
+  EXPECT_EQ(ConvertRasterCodecs(Fixture("tiny.gif"), PictureFormat::kGif, limits).status,
+            PictureStatus::kTooLarge);
+  limits.max_pixels = 5;
+#endif
   limits = PictureLimits();
   limits.max_bytes = 100;
   EXPECT_EQ(ConvertPicture(Fixture("drawing.wmf"), limits).status, PictureStatus::kTooLarge);
@@ -404,9 +531,10 @@ std::string MakePng(uint32_t width, uint32_t height, char colour, char depth, ch
          extra + PngChunk("IDAT", deflated) + PngChunk("IEND", "");
 }
 
-// Without gdk-pixbuf (as in the Windows program) a PNG or a JPEG is kept
-// after a check of its structure: it keeps and refuses what gdk-pixbuf
-// does, with the same size.
+// Without gdk-pixbuf a PNG or a JPEG is kept after a check of its
+// structure, and in the Windows program after libpng or libjpeg-turbo
+// decoded it: each keeps and refuses what gdk-pixbuf does, with the same
+// size.
 TEST(PictureTest, KeptWithoutTheLibraryAsTheLibraryKeepsThem) {
   // Grey, 3x2: each row a filter byte and three pixels.
   const std::string grey_rows = std::string("\0\x10\x20\x30\0\x40\x50\x60", 8);
@@ -474,6 +602,16 @@ TEST(PictureTest, KeptWithoutTheLibraryAsTheLibraryKeepsThem) {
     const ConvertedPicture kept = KeepRaster(c.bytes, format, c.limits);
     EXPECT_EQ(library.status, c.status) << c.what << ": " << PictureStatusName(library.status);
     EXPECT_EQ(kept.status, c.status) << c.what << ": " << PictureStatusName(kept.status);
+#ifdef FOILSMITH_HAVE_RASTER_CODECS
+    // And the formats' own libraries, as the Windows program checks them.
+    const ConvertedPicture codecs = ConvertRasterCodecs(c.bytes, format, c.limits);
+    EXPECT_EQ(codecs.status, c.status) << c.what << ": " << PictureStatusName(codecs.status);
+    if (c.status == PictureStatus::kOk) {
+      EXPECT_EQ(codecs.bytes, c.bytes) << c.what;
+      EXPECT_EQ(codecs.width, library.width) << c.what;
+      EXPECT_EQ(codecs.height, library.height) << c.what;
+    }
+#endif
     if (c.status != PictureStatus::kOk) continue;
     EXPECT_EQ(kept.bytes, c.bytes) << c.what;
     EXPECT_EQ(kept.extension, library.extension) << c.what;

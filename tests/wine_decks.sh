@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Decks read by the Windows program under wine, compared with the native
-# program built as the Windows one is (-DFOILSMITH_PICTURE_LIBRARIES=OFF:
-# PNG, JPEG and PDF pictures kept, the others placeholders):
+# program built as the Windows one is (-DFOILSMITH_PICTURE_LIBRARIES=OFF
+# -DFOILSMITH_RASTER_CODECS=ON: the same raster converter, with Debian's
+# builds of the same libpng, libjpeg-turbo, giflib, libtiff and zlib, so
+# that its PNGs are the same bytes; PDF kept; SVG, WMF and EMF
+# placeholders). tests/wine_pictures.sh holds the .exe's pictures to the
+# Linux program's, pixel for pixel.
 #
 #   bash tests/wine_decks.sh NATIVE_BINARY FOILSMITH_EXE HOSTILE_DECK_BINARY
 #
@@ -70,8 +74,8 @@ with zipfile.ZipFile(sample) as src, \
         z.writestr(info.filename, src.read(info.filename), compress_type=method)
 EOF
 # The pictures deck with a GIF and an SVG in place of its first two
-# pictures (told by their bytes, whatever their names): formats the
-# Windows program does not convert.
+# pictures (told by their bytes, whatever their names): the GIF converted,
+# the SVG a format the Windows program does not convert, said once.
 python3 - "$decks/pictures/pictures.pptx" "$decks/../pictures" "$inputs/unconverted.pptx" <<'EOF'
 import sys, zipfile
 deck, pictures, out = sys.argv[1:]
@@ -83,6 +87,25 @@ with zipfile.ZipFile(deck) as src, zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATE
             data = open(pictures + '/' + ['tiny.gif', 'drawing.svg'][replaced], 'rb').read()
             replaced += 1
         z.writestr(info.filename, data)
+EOF
+# The deck of every kind of picture with its raster pictures damaged:
+# bytes changed in each, or each cut to two thirds, which the libraries'
+# error paths (their long jumps among them) refuse alike.
+python3 - "$decks/pictures/kinds.pptx" "$inputs" <<'EOF'
+import random, sys, zipfile
+deck, folder = sys.argv[1:]
+random.seed(5)
+with zipfile.ZipFile(deck) as src:
+    for name, changes, cut in (('damaged-rasters', 4, False), ('cut-rasters', 0, True)):
+        with zipfile.ZipFile(folder + '/' + name + '.pptx', 'w', zipfile.ZIP_DEFLATED) as z:
+            for info in src.infolist():
+                data = bytearray(src.read(info.filename))
+                if info.filename.rsplit('.', 1)[-1] in ('png', 'jpeg', 'gif', 'bmp', 'tif'):
+                    for _ in range(changes):
+                        data[random.randrange(8, len(data))] = random.randrange(256)
+                    if cut:
+                        data = data[:len(data) * 2 // 3]
+                z.writestr(info.filename, bytes(data))
 EOF
 for kind in deep pages repeated casefold bullets breaks runs carets styles cells grid casefold-ok; do
   case $kind in

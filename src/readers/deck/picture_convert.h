@@ -23,7 +23,15 @@ namespace foilsmith {
 ConvertedPicture ConvertRaster(std::string_view bytes, PictureFormat format,
                                const PictureLimits& limits);
 
-// Without gdk-pixbuf: a PNG or a JPEG checked by its structure alone and
+// The formats' own libraries (the Windows program's raster converter, linked
+// into it): libpng and libjpeg-turbo decode a PNG or a JPEG whole, which is
+// kept as it is; giflib (first frame), libnsbmp and libtiff (first page)
+// decode GIF, BMP and TIFF, written as PNG by libpng. Sizes, pixels and
+// verdicts are those of ConvertRaster.
+ConvertedPicture ConvertRasterCodecs(std::string_view bytes, PictureFormat format,
+                                     const PictureLimits& limits);
+
+// Without any raster library: a PNG or a JPEG checked by its structure alone and
 // kept as it is, as ConvertRaster keeps it (the PNG's chunks, their CRCs,
 // and its image data inflated, each row with a known filter; the JPEG's
 // markers up to its scan, a frame decoders read, and its end mark), its

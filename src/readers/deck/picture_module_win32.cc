@@ -1,5 +1,6 @@
-// The Windows program is built without the picture libraries: the formats
-// that need one are unsupported there.
+// A Windows program built without its raster libraries (see
+// cmake/build_win_deps.sh; with them, picture_module_codecs.cc stands in
+// for this file): the formats that need a library are unsupported.
 #include "readers/deck/picture_convert.h"
 
 namespace foilsmith {

@@ -1,7 +1,8 @@
-// PNG and JPEG kept as they are without an image library (the Windows
-// build): their structure is checked as far as pdfTeX and a decoder would
-// refuse them, and their size read from their headers. zlib, there for the
-// deck's archive, inflates a PNG's image data to count its rows.
+// PNG and JPEG kept as they are without an image library (a build with
+// neither gdk-pixbuf nor the raster converter of picture_codecs.cc): their
+// structure is checked as far as pdfTeX and a decoder would refuse them,
+// and their size read from their headers. zlib, there for the deck's
+// archive, inflates a PNG's image data to count its rows.
 #include <zlib.h>
 
 #include <cstdint>
