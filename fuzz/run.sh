@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-120}
 build=build-fuzz
 
-CXX=${CXX:-clang++} cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=${CC:-clang} CXX=${CXX:-clang++} cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFOILSMITH_FUZZ=ON -DFOILSMITH_BUILD_TESTS=OFF -DFOILSMITH_BUILD_BENCH=OFF
 cmake --build "$build" -j2 --target foilsmith_fuzz
 

@@ -5,7 +5,8 @@
 # slow input; the input that did it is left in
 # build-fuzz/picture-artifacts/.
 #
-# Seeds: the picture fixtures in tests/pictures/; the corpus grows in
+# Seeds: the picture fixtures in tests/pictures/ and the pictures of
+# tests/decks/pictures/kinds.pptx; the corpus grows in
 # build-fuzz/picture-corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-120}
 build=build-fuzz
 
-CXX=${CXX:-clang++} cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=${CC:-clang} CXX=${CXX:-clang++} cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFOILSMITH_FUZZ=ON -DFOILSMITH_BUILD_TESTS=OFF -DFOILSMITH_BUILD_BENCH=OFF
 if ! cmake --build "$build" --target help | grep foilsmith_picture_fuzz >/dev/null; then
   echo "Decks are not read by this build: no picture fuzzing"
@@ -24,6 +25,11 @@ cmake --build "$build" -j2 --target foilsmith_picture_fuzz
 mkdir -p "$build/picture-corpus" "$build/picture-seeds" "$build/picture-artifacts"
 cp tests/pictures/*.svg tests/pictures/*.emf tests/pictures/*.wmf tests/pictures/*.gif \
   "$build/picture-seeds/"
+# The pictures of the fixture deck of every kind: a PNG, JPEG, BMP, TIFF
+# and the rest, as a presentation program keeps them.
+if command -v unzip >/dev/null; then
+  unzip -o -q -j tests/decks/pictures/kinds.pptx 'ppt/media/*' -d "$build/picture-seeds/" || true
+fi
 
 "$build/fuzz/foilsmith_picture_fuzz" "$build/picture-corpus" "$build/picture-seeds" \
   -dict=fuzz/picture.dict \

@@ -444,6 +444,9 @@ TEST(PictureTest, TooLargePicturesAreRefused) {
   limits = PictureLimits();
   limits.max_bytes = 100;
   EXPECT_EQ(ConvertPicture(Fixture("drawing.wmf"), limits).status, PictureStatus::kTooLarge);
+  // A WMF whose bitmap record has the metafile library ask for 12 GB at
+  // once (found by the fuzzer): its memory is bounded.
+  EXPECT_EQ(ConvertPicture(Fixture("huge-bitmap.wmf")).status, PictureStatus::kTooLarge);
 
   // The BMP inside an SVG, where librsvg would decode it whole.
   gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(bmp.data()), bmp.size());

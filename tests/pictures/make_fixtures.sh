@@ -7,6 +7,9 @@
 #                WMF, its pixels in a StretchDIB record, without the
 #                placeable header before the records, as presentation
 #                programs keep WMFs in their decks.
+# huge-bitmap.wmf is not remade here: the fuzzer made it from bitmap.wmf,
+# a metafile whose bitmap record has the metafile library ask for 12 GB
+# at once; it is kept as it was found.
 # PNG, JPEG, BMP and TIFF are made by the tests themselves with gdk-pixbuf.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -7,7 +7,7 @@
 // comment) are left out, and the library draws the plain EMF records that
 // an EMF+ file carries for programs without EMF+. WMF goes through libwmf's SVG layer with its pictures
 // inline too (no file name is ever asked for), errors and debugging
-// output off, and its playing stopped once it has used
+// output off, its memory bounded, and its playing stopped once it has used
 // max_metafile_seconds of processor time. Text is set in the system's
 // fonts, found by family name; nothing in a metafile names a file.
 #ifdef FOILSMITH_HAVE_EMF2SVG
@@ -20,9 +20,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -157,6 +159,56 @@ void DropDoubledImageTransforms(std::string& svg) {
   }
 }
 
+// The library's memory, all of it through these, and bounded: a bitmap
+// record can declare a size of gigabytes, which the library would ask for
+// whole. Past the bound an allocation fails, which the library takes as a
+// failure to play.
+struct WmfMemory {
+  uint64_t used = 0;
+  uint64_t bound = 0;
+  bool refused = false;
+};
+constexpr size_t kBlockHeader = alignof(std::max_align_t);  // holds the block's size
+
+void* WmfMalloc(void* context, size_t size) {
+  auto* memory = static_cast<WmfMemory*>(context);
+  if (size > memory->bound - memory->used) {
+    memory->refused = true;
+    return nullptr;
+  }
+  auto* block = static_cast<unsigned char*>(std::malloc(size + kBlockHeader));
+  if (block == nullptr) return nullptr;
+  std::memcpy(block, &size, sizeof size);
+  memory->used += size;
+  return block + kBlockHeader;
+}
+
+void WmfFree(void* context, void* mem) {
+  if (mem == nullptr) return;
+  unsigned char* block = static_cast<unsigned char*>(mem) - kBlockHeader;
+  size_t size;
+  std::memcpy(&size, block, sizeof size);
+  static_cast<WmfMemory*>(context)->used -= size;
+  std::free(block);
+}
+
+void* WmfRealloc(void* context, void* mem, size_t size) {
+  if (mem == nullptr) return WmfMalloc(context, size);
+  auto* memory = static_cast<WmfMemory*>(context);
+  unsigned char* block = static_cast<unsigned char*>(mem) - kBlockHeader;
+  size_t old_size;
+  std::memcpy(&old_size, block, sizeof old_size);
+  if (size > old_size && size - old_size > memory->bound - memory->used) {
+    memory->refused = true;
+    return nullptr;
+  }
+  auto* grown = static_cast<unsigned char*>(std::realloc(block, size + kBlockHeader));
+  if (grown == nullptr) return nullptr;
+  std::memcpy(grown, &size, sizeof size);
+  memory->used = memory->used - old_size + size;
+  return grown + kBlockHeader;
+}
+
 struct Deadline {
   std::clock_t end;
 };
@@ -202,10 +254,18 @@ ConvertedPicture ConvertWmf(std::string_view bytes, const PictureLimits& limits)
   out.format = PictureFormat::kWmf;
   out.status = PictureStatus::kDamaged;
   if (!WmfHeaderFits(bytes)) return out;
+  // As much as a raster at the pixel limit takes, within 256 MiB, and room
+  // for the drawing itself.
+  WmfMemory memory;
+  memory.bound = std::min<uint64_t>(limits.max_pixels * 4, uint64_t{256} << 20) + (16u << 20);
   wmfAPI_Options options{};
   options.function = wmf_svg_function;
-  const unsigned long flags =
-      WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+  options.context = &memory;
+  options.malloc = WmfMalloc;
+  options.realloc = WmfRealloc;
+  options.free = WmfFree;
+  const unsigned long flags = WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL |
+                              WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
   wmfAPI* api = nullptr;
   if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
     if (api != nullptr) wmf_api_destroy(api);
@@ -241,9 +301,11 @@ ConvertedPicture ConvertWmf(std::string_view bytes, const PictureLimits& limits)
     // The memory stream's buffer belongs to the library's allocator,
     // which wmf_api_destroy empties.
   }
-  if (std::clock() > deadline.end) out.status = PictureStatus::kTooLarge;
+  if (std::clock() > deadline.end || memory.refused) out.status = PictureStatus::kTooLarge;
   wmf_api_destroy(api);
-  if (!played || svg.empty()) return out;
+  // A bitmap past the bound is not left out of the drawing: the picture
+  // is too large.
+  if (!played || svg.empty() || memory.refused) return out;
   DropDoubledImageTransforms(svg);
   // The library's SVG names its bitmaps with xlink:href but does not
   // declare the xlink namespace, which no XML reader takes: its root
