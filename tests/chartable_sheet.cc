@@ -3,7 +3,8 @@
 // in hexadecimal), the row's LaTeX, and "ZEND", on a line of its own,
 // twelve to a frame. Letters bound the row so that a right-to-left letter
 // (the Hebrew of the letterlike symbols) reads back in its place.
-// Then a frame of combining sequences, each as "SEQxxxx-yyyyZ" (its code
+// Then every row of the math table in a formula, as "MATHxxxxZ", the
+// formula and "ZEND", and a frame of combining sequences, each as "SEQxxxx-yyyyZ" (its code
 // points), its LaTeX and "ZEND": the accents the table places. The deck's
 // title holds nearest forms, for the PDF's title to read back.
 // typeset_chartable.sh typesets it and reads it back. With an argument,
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "latex/characters.h"
+#include "latex/math.h"
 #include "latex/text.h"
 #include "latex/writer.h"
 
@@ -24,6 +26,12 @@ constexpr char32_t kCodes[] = {
 #define CHAR(code, latex) code,
 #include "../src/latex/characters.def"
 #undef CHAR
+};
+
+constexpr char32_t kMathCodes[] = {
+#define MATH(code, latex) code,
+#include "../src/latex/math_symbols.def"
+#undef MATH
 };
 
 constexpr int kRowsPerFrame = 12;
@@ -80,6 +88,19 @@ int main(int argc, char* argv[]) {
       foilsmith::AppendCharacter(doc, code);
     }
     doc += "ZEND\\par\n";
+    if (++in_frame == kRowsPerFrame) {
+      doc += "\\end{frame}\n";
+      in_frame = 0;
+    }
+  }
+  if (in_frame != 0) doc += "\\end{frame}\n";
+  in_frame = 0;
+  for (char32_t code : kMathCodes) {
+    if (in_frame == 0) doc += "\\begin{frame}\n\\frametitle{Formulas}\n";
+    std::snprintf(marker, sizeof marker, "MATH%04XZ$", static_cast<unsigned>(code));
+    doc += marker;
+    foilsmith::AppendMathCharacter(doc, code);
+    doc += "$ZEND\\par\n";
     if (++in_frame == kRowsPerFrame) {
       doc += "\\end{frame}\n";
       in_frame = 0;

@@ -7,7 +7,8 @@
 #   own character (after Unicode normalisation, white space removed), or
 #   as the reading READINGS gives for it: the nearest form that typesets,
 #   or "*" for a glyph the PDF's Unicode map leaves out, which reads as
-#   anything but nothing;
+#   anything but nothing; so must every row of the math table, set in a
+#   formula (READINGS gives its reading under "M" and its code);
 # - every combining sequence of the sheet must read as its characters
 #   (after Unicode normalisation), and the PDF's title as the sheet's.
 #
@@ -83,12 +84,14 @@ perl -CSD -MUnicode::Normalize -e '
   my @sequences;
   while (<$t>) {
     push @codes, $1 if /^ROW([0-9A-F]{4,})Z/;
+    push @codes, "M$1" if /^MATH([0-9A-F]{4,})Z/;
     push @sequences, $1 if /^SEQ([0-9A-F-]+)Z/;
   }
   local $/;
   open my $p, "<:encoding(UTF-8)", $txt or die;
   my $text = <$p>;
   $got{$1} = $2 while $text =~ /ROW([0-9A-F]{4,})Z(.*?)ZEND/gs;
+  $got{"M$1"} = $2 while $text =~ /MATH([0-9A-F]{4,})Z(.*?)ZEND/gs;
   my %got_sequence;
   $got_sequence{$1} = $2 while $text =~ /SEQ([0-9A-F-]+)Z(.*?)ZEND/gs;
   die "no combining sequences in the sheet\n" unless @sequences;
@@ -102,7 +105,7 @@ perl -CSD -MUnicode::Normalize -e '
   for my $code (@codes) {
     if (!exists $got{$code}) { print STDERR "U+$code: not in the typeset text\n"; $bad++; next }
     (my $g = NFC($got{$code})) =~ s/\s+//g;
-    (my $own = chr(hex $code)) =~ s/\s+//g;
+    (my $own = chr(hex($code =~ s/^M//r))) =~ s/\s+//g;
     if (exists $expect{$code}) {
       my $want = $expect{$code};
       next if $want eq "*" ? $g ne "" : $g eq NFC($want);
