@@ -261,8 +261,8 @@ TEST(SymbolTest, EveryLetterOfTheSymbolFontBecomesItsGreekLetter) {
       "$\\Upsilon$",       "$\\varsigma$",     "$\\Omega$",         "$\\Xi$",
       "$\\Psi$",           "\\fschar{0396}{Z}"};
   const char* const small[] = {
-      "$\\alpha$", "$\\beta$",  "$\\chi$",    "$\\delta$",  "$\\epsilon$", "$\\phi$",
-      "$\\gamma$", "$\\eta$",   "$\\iota$",   "$\\varphi$", "$\\kappa$",   "$\\lambda$",
+      "$\\alpha$", "$\\beta$",  "$\\chi$",    "$\\delta$",  "$\\varepsilon$", "$\\varphi$",
+      "$\\gamma$", "$\\eta$",   "$\\iota$",   "$\\phi$",    "$\\kappa$",   "$\\lambda$",
       "$\\mu$",    "$\\nu$",    "\\fschar{03BF}{o}", "$\\pi$",     "$\\theta$",   "$\\rho$",
       "$\\sigma$", "$\\tau$",   "$\\upsilon$", "$\\varpi$", "$\\omega$",   "$\\xi$",
       "$\\psi$",   "$\\zeta$"};
