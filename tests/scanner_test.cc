@@ -324,7 +324,7 @@ TEST(FontTableTest, ParagraphsReadInTheirFontsCharacterSets) {
             (std::vector<std::string>{
                 "1:Caf$\\iota$ \\`a Gau\\ss{}",
                 "2:$\\alpha$\\\"U $\\Sigma$",
-                "2:a \\textthreesuperior{} b",
+                "2:a \\fschar{00B3}{\\textthreesuperior{}} b",
                 "2:p \\textsterling{} 0.05, $\\iota$$\\iota$$\\iota$",
                 "2:$\\leq$ x",
             }));
