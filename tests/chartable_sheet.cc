@@ -112,7 +112,8 @@ int main(int argc, char* argv[]) {
     std::string utf8;
     doc += "SEQ";
     for (char32_t code : sequence) {
-      std::snprintf(marker, sizeof marker, "%s%04X", utf8.empty() ? "" : "-", static_cast<unsigned>(code));
+      std::snprintf(marker, sizeof marker, "%s%04X", utf8.empty() ? "" : "-",
+                    static_cast<unsigned>(code));
       doc += marker;
       utf8 += Utf8(code);
     }

@@ -64,7 +64,8 @@ constexpr bool ActualTextIsOwn(const CharacterRow& row) {
     if (i >= latex.size() || HexDigit(latex[i]) < 0) return false;
     code = code << 4 | static_cast<char32_t>(HexDigit(latex[i]));
   }
-  return code == row.code && latex.substr(4, 2) == "}{" && latex.back() == (row.latex.front() == '$' ? '$' : '}');
+  return code == row.code && latex.substr(4, 2) == "}{" &&
+         latex.back() == (row.latex.front() == '$' ? '$' : '}');
 }
 
 template <size_t N>
@@ -198,7 +199,8 @@ bool ComposesWithDotlessI(std::string_view command) {
 // "$X$" takes the math accent, anything else the text accent.
 void PlaceAccent(std::string& out, size_t base, const AccentRow& row) {
   const std::string_view printed = std::string_view(out).substr(base);
-  if (PlaceAccentInActualText(out, base, printed, IsMath(printed) ? row.math : row.text, row.code)) {
+  if (PlaceAccentInActualText(out, base, printed, IsMath(printed) ? row.math : row.text,
+                              row.code)) {
     return;
   }
   if (IsMath(printed)) {

@@ -45,8 +45,9 @@ constexpr std::string_view kGlyphNames =
     "\\expandafter\\fsglyphs\\fi}\n"
     "\\def\\fsops#1#2{\\fsglyphs{#1text}{#2}{#1display}{#2}{}{}}\n"
     "\\def\\fssizes#1#2{\\fsglyphs{#1big}{#2}{#1Big}{#2}{#1bigg}{#2}{#1Bigg}{#2}{}{}}\n"
-    "\\fsglyphs{Delta}{0394}{Omega}{03A9}{permyriad}{2031}{discount}{2052}{naira}{20A6}{peso}{20B1}{published}{2117}"
-    "{recipe}{211E}{quillbracketleft}{2045}{quillbracketright}{2046}{lessornotsimilar}{22E6}"
+    "\\fsglyphs{Delta}{0394}{Omega}{03A9}{permyriad}{2031}{discount}{2052}{naira}{20A6}"
+    "{peso}{20B1}{published}{2117}{recipe}{211E}{quillbracketleft}{2045}{quillbracketright}{2046}"
+    "{lessornotsimilar}{22E6}"
     "{greaterornotsimilar}{22E7}{hatwide}{02C6}{hatwider}{02C6}{hatwidest}{02C6}"
     "{tildewide}{02DC}{tildewider}{02DC}{tildewidest}{02DC}{}{}\n"
     "\\fsops{summation}{2211}\\fsops{product}{220F}\\fsops{coproduct}{2210}"
@@ -68,14 +69,16 @@ std::string GlyphNameLines(Engine engine) {
   switch (engine) {
     case Engine::kPdfLatex:
       // Guarded, so that a TeX without the primitive still typesets.
-      lines = "\\ifdefined\\pdfgentounicode\\ifnum\\pdfgentounicode=0 "
-              "\\input{glyphtounicode}\\pdfgentounicode=1 \\fi\\begingroup\n";
+      lines =
+          "\\ifdefined\\pdfgentounicode\\ifnum\\pdfgentounicode=0 "
+          "\\input{glyphtounicode}\\pdfgentounicode=1 \\fi\\begingroup\n";
       lines.append(kGlyphNames).append("\\endgroup\\fi\n");
       break;
     case Engine::kLuaLatex:
       // LuaTeX's own primitives, under pdfTeX's name within the group.
-      lines = "\\begingroup\\protected\\def\\pdfglyphtounicode{\\pdfextension glyphtounicode}"
-              "\\input{glyphtounicode}\n";
+      lines =
+          "\\begingroup\\protected\\def\\pdfglyphtounicode{\\pdfextension glyphtounicode}"
+          "\\input{glyphtounicode}\n";
       lines.append(kGlyphNames).append("\\endgroup\\pdfvariable gentounicode=1\n");
       break;
     case Engine::kXeLatex:

@@ -44,11 +44,13 @@ constexpr bool ActualTextsAreOwn() {
       if (digit < 0) return false;
       code = code << 4 | static_cast<char32_t>(digit);
     }
-    if (code != row.code || row.latex.find(kActualText, at + 1) != std::string_view::npos) return false;
+    if (code != row.code || row.latex.find(kActualText, at + 1) != std::string_view::npos)
+      return false;
   }
   return true;
 }
-static_assert(ActualTextsAreOwn(), "a math row's \\fschar gives its own code point, in four digits");
+static_assert(ActualTextsAreOwn(),
+              "a math row's \\fschar gives its own code point, in four digits");
 
 // The blocks of Mathematical Alphanumeric Symbols: where each starts, how
 // many it holds (A-Z a-z, the Greek run, or 0-9) and the style it sets.

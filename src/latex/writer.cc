@@ -45,7 +45,8 @@ constexpr std::string_view kPdfLatexFonts =
 constexpr std::string_view kPreambleHead =
     "\\ifpdf\\ifdefined\\pdfextension\\protected\\def\\fsliteral{\\pdfextension literal page}"
     "\\else\\protected\\def\\fsliteral{\\pdfliteral page}\\fi"
-    "\\else\\ifdefined\\XeTeXrevision\\protected\\def\\fsliteral#1{\\special{pdf:literal direct #1}}"
+    "\\else\\ifdefined\\XeTeXrevision"
+    "\\protected\\def\\fsliteral#1{\\special{pdf:literal direct #1}}"
     "\\else\\protected\\def\\fsliteral#1{}\\fi\\fi\n"
     "\\DeclareRobustCommand*{\\fschar}[2]{\\ifmmode\\else\\leavevmode\\fi"
     "\\fsliteral{/Span<</ActualText<FEFF#1>>>BDC}#2\\fsliteral{EMC}}\n"
