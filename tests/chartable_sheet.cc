@@ -3,6 +3,10 @@
 // in hexadecimal), the row's LaTeX, and "ZEND", on a line of its own,
 // twelve to a frame. Letters bound the row so that a right-to-left letter
 // (the Hebrew of the letterlike symbols) reads back in its place.
+// Then every row of the math table in a formula, as "MATHxxxxZ", the
+// formula and "ZEND", and a frame of combining sequences, each as "SEQxxxx-yyyyZ" (its code
+// points), its LaTeX and "ZEND": the accents the table places. The deck's
+// title holds nearest forms, for the PDF's title to read back.
 // typeset_chartable.sh typesets it and reads it back. With an argument,
 // "lualatex" or "xelatex", the document is for that engine and each row is
 // the character as that engine's text has it.
@@ -12,6 +16,7 @@
 #include <string>
 
 #include "latex/characters.h"
+#include "latex/math.h"
 #include "latex/text.h"
 #include "latex/writer.h"
 
@@ -23,7 +28,44 @@ constexpr char32_t kCodes[] = {
 #undef CHAR
 };
 
+constexpr char32_t kMathCodes[] = {
+#define MATH(code, latex) code,
+#include "../src/latex/math_symbols.def"
+#undef MATH
+};
+
 constexpr int kRowsPerFrame = 12;
+
+// Combining sequences: an accent T1 has a letter for over a dotless i,
+// accents it has none for over a dotless i and j, and accents on nearest
+// forms (a letter, a math relation).
+constexpr std::u32string_view kSequences[] = {
+    U"i\u0301", U"i\u0303", U"j\u030C", U"\u0180\u0301", U"\u0129\u0301", U"\u2260\u0307",
+};
+
+// The title: nearest forms in text and in math, and a letter T1 has.
+constexpr char kTitle[] = "\xC6\x80 \xCE\x91 \xE2\x89\xA0 \xC3\xA9";  // ƀ Α ≠ é
+
+std::string Utf8(char32_t code) {
+  std::string utf8;
+  const auto c = static_cast<uint32_t>(code);
+  if (c < 0x80) {
+    utf8 += static_cast<char>(c);
+  } else if (c < 0x800) {
+    utf8 += static_cast<char>(0xC0 | (c >> 6));
+    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    utf8 += static_cast<char>(0xE0 | (c >> 12));
+    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    utf8 += static_cast<char>(0xF0 | (c >> 18));
+    utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return utf8;
+}
 
 }  // namespace
 
@@ -41,24 +83,7 @@ int main(int argc, char* argv[]) {
     std::snprintf(marker, sizeof marker, "ROW%04XZ", static_cast<unsigned>(code));
     doc += marker;
     if (unicode) {
-      std::string utf8;
-      const auto c = static_cast<uint32_t>(code);
-      if (c < 0x80) {
-        utf8 += static_cast<char>(c);
-      } else if (c < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (c >> 6));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-      } else if (c < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | (c >> 12));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        utf8 += static_cast<char>(0xF0 | (c >> 18));
-        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-      }
-      foilsmith::AppendUnicodeText(doc, utf8, 0);
+      foilsmith::AppendUnicodeText(doc, Utf8(code), 0);
     } else {
       foilsmith::AppendCharacter(doc, code);
     }
@@ -69,6 +94,35 @@ int main(int argc, char* argv[]) {
     }
   }
   if (in_frame != 0) doc += "\\end{frame}\n";
+  in_frame = 0;
+  for (char32_t code : kMathCodes) {
+    if (in_frame == 0) doc += "\\begin{frame}\n\\frametitle{Formulas}\n";
+    std::snprintf(marker, sizeof marker, "MATH%04XZ$", static_cast<unsigned>(code));
+    doc += marker;
+    foilsmith::AppendMathCharacter(doc, code);
+    doc += "$ZEND\\par\n";
+    if (++in_frame == kRowsPerFrame) {
+      doc += "\\end{frame}\n";
+      in_frame = 0;
+    }
+  }
+  if (in_frame != 0) doc += "\\end{frame}\n";
+  doc += "\\begin{frame}\n\\frametitle{Sequences}\n";
+  for (std::u32string_view sequence : kSequences) {
+    std::string utf8;
+    doc += "SEQ";
+    for (char32_t code : sequence) {
+      std::snprintf(marker, sizeof marker, "%s%04X", utf8.empty() ? "" : "-",
+                    static_cast<unsigned>(code));
+      doc += marker;
+      utf8 += Utf8(code);
+    }
+    doc += "Z";
+    foilsmith::AppendPlainText(doc, utf8, foilsmith::TextTarget{settings.engine, 0});
+    doc += "ZEND\\par\n";
+  }
+  doc += "\\end{frame}\n";
+  settings.title = kTitle;
   foilsmith::WriteHeader(std::cout, settings, {}, 0);
   std::cout << doc << "\\end{document}\n";
   return std::cout.good() ? 0 : 1;

@@ -65,22 +65,23 @@ TEST(CharacterTableTest, CharactersOfEachKind) {
       {0x0142, "\\l{}"},
       {0x0153, "\\oe{}"},
       {0x01CE, "\\v{a}"},
-      {0x0219, "\\textcommabelow{s}"},
+      {0x0219, "\\fschar{0219}{\\textcommabelow{s}}"},
       // Letters T1 has glyphs for, rather than their nearest forms.
       {0x0105, "\\k{a}"},
       {0x00F0, "\\dh{}"},
       {0x00DE, "\\TH{}"},
       {0x0111, "\\dj{}"},
       {0x014B, "\\ng{}"},
-      // Greek letters as math letters; capitals that look Latin as Latin.
+      // Greek letters as math letters; capitals that look Latin as Latin,
+      // which give the PDF their own text.
       {0x03B1, "$\\alpha$"},
       {0x03A9, "$\\Omega$"},
-      {0x0391, "A"},
-      {0x03BF, "o"},
+      {0x0391, "\\fschar{0391}{A}"},
+      {0x03BF, "\\fschar{03BF}{o}"},
       {0x03C2, "$\\varsigma$"},
       {0x03AC, "$\\acute{\\alpha}$"},
-      {0x0390, "$\\acute{\\ddot{\\iota}}$"},
-      {0x0386, "\\'A"},
+      {0x0390, "$\\fschar{0390}{\\acute{\\ddot{\\iota}}}$"},
+      {0x0386, "\\fschar{0386}{\\'A}"},
       // Quotes and dashes as LaTeX writes them.
       {0x2018, "`"},
       {0x2019, "'"},
@@ -102,8 +103,8 @@ TEST(CharacterTableTest, CharactersOfEachKind) {
       {0x20AC, "\\texteuro{}"},
       {0x2026, "\\dots{}"},
       {0x2264, "$\\leq$"},
-      {0x2260, "$\\neq$"},
-      {0x21A6, "$\\mapsto$"},
+      {0x2260, "$\\fschar{2260}{\\neq}$"},
+      {0x21A6, "$\\fschar{21A6}{\\mapsto}$"},
       {0x21CC, "$\\rightleftharpoons$"},
       {0x226A, "$\\ll$"},
       {0x2213, "$\\mp$"},
@@ -205,7 +206,8 @@ TEST(Utf8TextTest, CombiningAccentsGoOnTheCharacterBefore) {
       {"y\xCC\x82", "\\^y"},                      // ŷ
       {"e\xCC\x81" "cole", "\\'ecole"},
       {"i\xCC\x81", "\\'{\\i}"},                 // the accent replaces the dot
-      {"j\xCC\x8C", "\\v{\\j}"},
+      {"j\xCC\x8C", "\\fschar{006A030C}{\\v{\\j}}"},  // T1 has no such letter: its text
+      {"i\xCC\x83", "\\fschar{00690303}{\\~{\\i}}"},
       {"i\xCC\xA7", "\\c{i}"},
       {"e\xCC\xA8", "\\k{e}"},                 // an ogonek, not a cedilla
       {"\xC3\xA9\xCC\x84", "\\={\\'e}"},          // on an accented letter
@@ -218,6 +220,11 @@ TEST(Utf8TextTest, CombiningAccentsGoOnTheCharacterBefore) {
       {"\\\xCC\x81", "\\'{\\textbackslash{}}"},
       {"o\xCC\x9B", "o"},                          // a horn the fonts lack: dropped
       {"\xCE\xB1\xCC\xA7", "$\\alpha$"},           // a cedilla has no math accent
+      // On a nearest form: inside it, the accent added to its text.
+      {"\xC6\x80\xCC\x81", "\\fschar{01800301}{\\'{b}}"},  // ƀ́
+      {"\xC4\xA9\xCC\x81", "\\fschar{01290301}{\\'{\\~{\\i}}}"},
+      {"\xE2\x89\xA0\xCC\x87", "$\\fschar{22600307}{\\dot{\\neq}}$"},
+      {"\xC6\x80\xCC\x9B", "\\fschar{0180}{b}"},          // a horn: dropped
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(FromUtf8(in), out) << in;
 }

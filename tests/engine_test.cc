@@ -28,6 +28,8 @@ TEST(UnicodeTextTest, CharactersAsTheyAreAndRunsOfOtherScripts) {
       {"Привет, мир & 50% αβ", kNoScript, "Привет, мир \\& 50\\% αβ", 0},
       {"Café{x}~^", kNoScript, "Café\\{x\\}\\textasciitilde{}\\textasciicircum{}", 0},
       {"a\xC2\xA0" "b soft\xC2\xAD" "hy", kNoScript, "a~b soft\\-hy", 0},
+      // A straight double quote, which the fonts' TeX ligatures would curl.
+      {"say \"hi\"", kNoScript, "say \\textquotedbl{}hi\\textquotedbl{}", 0},
       {"Mixed: العربية with English", kArabicScript,
        "Mixed: \\foreignlanguage{arabic}{العربية} with English", 0},
       // Blanks, digits and punctuation between two words stay in the run.
@@ -47,6 +49,7 @@ TEST(UnicodeTextTest, CharactersAsTheyAreAndRunsOfOtherScripts) {
       {"\xD8\xB9\xFF", kArabicScript, "\\foreignlanguage{arabic}{ع}?", 1},
       // Symbols beyond the main font's blocks as the table writes them.
       {"a → b ∑ ™ €", kNoScript, "a $\\rightarrow$ b $\\sum$ \\texttrademark{} €", 0},
+      {"≠ ⇦", kNoScript, "$\\fschar{2260}{\\neq}$ $\\fschar{21E6}{\\Leftarrow}$", 0},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -106,7 +109,8 @@ TEST(EnginePreambleTest, SetsUpOnlyTheScriptsOfTheDocument) {
 }
 
 // The whole document: pdfLaTeX's preamble stays as it was; a Unicode
-// engine's font lines take the place of its three, the rest the same.
+// engine's font lines take the place of its three and its glyph names,
+// the rest the same.
 TEST(EnginePreambleTest, TakesThePlaceOfTheFontLinesOnly) {
   std::ostringstream pdf, lua;
   WriteHeader(pdf);
@@ -117,7 +121,8 @@ TEST(EnginePreambleTest, TakesThePlaceOfTheFontLinesOnly) {
   const std::string fonts =
       "\\usepackage[T1]{fontenc}\n"
       "\\IfFileExists{lmodern.sty}{\\usepackage{lmodern}}{}\n"
-      "\\usepackage{textcomp}\n";
+      "\\usepackage{textcomp}\n" +
+      GlyphNameLines(Engine::kPdfLatex);
   std::string expected = pdf.str();
   ASSERT_NE(expected.find(fonts), std::string::npos);
   expected.replace(expected.find(fonts), fonts.size(), EnginePreamble(Engine::kLuaLatex, kNoScript));

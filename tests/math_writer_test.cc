@@ -114,7 +114,8 @@ TEST(MathWriter, EveryNodeKind) {
       {Fenced("(", ")", {a, b}, ","), "$\\left(a,b\\right)$"},
       {Fenced("\u230A", "\u230B", {x}), "$\\left\\lfloor x\\right\\rfloor$"},
       // A fence that does not grow: its character beside an empty one.
-      {Fenced("\u2605", "\u2605", {x}), "$\\left.\\bigstar x\\bigstar\\right.$"},
+      {Fenced("\u2605", "\u2605", {x}),
+       "$\\left.{\\fschar{2605}{\\bigstar}}x{\\fschar{2605}{\\bigstar}}\\right.$"},
       {Node(Kind::kMatrix, {Row({a, b}), Row({I("c"), I("d")})}),
        "$\\begin{matrix}{a}&{b}\\\\{c}&{d}\\end{matrix}$"},
       {Fenced("(", ")", {Node(Kind::kMatrix, {Row({a}), Row({b})})}),
@@ -147,7 +148,7 @@ TEST(MathWriter, EveryNodeKind) {
       {Node(Kind::kAccent, {x}, "\u0306"), "$\\breve{x}$"},
       {Node(Kind::kAccent, {x}, "\u0301"), "$\\acute{x}$"},
       {Node(Kind::kAccent, {x}, "\u0300"), "$\\grave{x}$"},
-      {Node(Kind::kAccent, {x}, "\u2605"), "$\\overset{\\bigstar}{x}$"},
+      {Node(Kind::kAccent, {x}, "\u2605"), "$\\overset{{\\fschar{2605}{\\bigstar}}}{x}$"},
       {Node(Kind::kBar, {x}), "$\\overline{x}$"},
       {Below(Node(Kind::kBar, {x})), "$\\underline{x}$"},
       {Below(Node(Kind::kGroupCharacter, {Row({a, b})}, "\u23DF")), "$\\underbrace{ab}$"},
@@ -188,15 +189,18 @@ TEST(MathWriter, InlineAndDisplay) {
 
 TEST(MathWriter, SymbolTable) {
   const std::pair<std::string, std::string> cases[] = {
-      {"\u2200\u2203\u2208\u2209\u2205", "\\forall\\exists\\in\\notin\\emptyset"},
-      {"\u21D2\u21D4\u27F6", "\\Rightarrow\\Leftrightarrow\\longrightarrow"},
+      {"\u2200\u2203\u2208\u2209\u2205", "\\forall\\exists\\in\\mathrel{\\fschar{2209}{\\notin}}\\emptyset"},
+      {"\u21D2\u21D4\u27F6", "\\Rightarrow\\Leftrightarrow\\mathrel{\\fschar{27F6}{\\longrightarrow}}"},
       {"\u2102\u211D\u2115", "\\mathbb{C}\\mathbb{R}\\mathbb{N}"},
       // Mathematical Alphanumeric Symbols: the letter in its style.
       {"\U0001D400\U0001D44E", "\\mathbf{A}\\mathit{a}"},
       {"\U0001D4AE\U0001D504\U0001D538", "\\mathcal{S}\\mathfrak{A}\\mathbb{A}"},
       {"\U0001D6C2\U0001D7D9", "\\boldsymbol{\\alpha}\\mathbb{1}"},
       {"\u2032\u2033", "'''"},
-      {"\u22EF\u22EE\u22F1", "\\cdots\\vdots\\ddots"},
+      // Drawn as more than one glyph: the character as their text, in a
+      // group of its class.
+      {"\u22EF\u22EE\u22F1",
+       "\\mathinner{\\fschar{22EF}{\\cdots}}{\\fschar{22EE}{\\vdots}}{\\fschar{22F1}{\\ddots}}"},
       // TeX's special characters never act.
       {"#$%&_{}\\~^", "\\#\\$\\%\\&\\_\\{\\}\\backslash\\sim\\text{\\textasciicircum{}}"},
       // Without a math row: the character table's form, as text.

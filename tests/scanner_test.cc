@@ -324,7 +324,7 @@ TEST(FontTableTest, ParagraphsReadInTheirFontsCharacterSets) {
             (std::vector<std::string>{
                 "1:Caf$\\iota$ \\`a Gau\\ss{}",
                 "2:$\\alpha$\\\"U $\\Sigma$",
-                "2:a \\textthreesuperior{} b",
+                "2:a \\fschar{00B3}{\\textthreesuperior{}} b",
                 "2:p \\textsterling{} 0.05, $\\iota$$\\iota$$\\iota$",
                 "2:$\\leq$ x",
             }));
@@ -467,7 +467,7 @@ TEST(ScannerTest, ParagraphsWhoseLatexPassesTheLimitAreRefused) {
                                                "\\textasciitilde{}\\textasciitilde{}"},
       {"special characters in plain text", "{a^b", "a\\textasciicircum{}b"},
       {"bytes of a Greek font, one at a time", "{\\f1 \\'e0\xe0",
-       "$\\acute{\\ddot{\\upsilon}}$$\\acute{\\ddot{\\upsilon}}$"},
+       "$\\fschar{03B0}{\\acute{\\ddot{\\upsilon}}}$$\\fschar{03B0}{\\acute{\\ddot{\\upsilon}}}$"},
       {"a run in the Symbol font", "{\\f2 abc", "$\\alpha$$\\beta$$\\chi$"},
       {"bytes 0x00, 0x7F, 0x80 and 0xFF", "{\\'00\x7f\x80\xff", "\\texteuro{}\\\"y"},
       {"the closing markup of a clause", "{\\b\\super x", "\\textsuperscript{\\textbf{x}}"},

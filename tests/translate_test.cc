@@ -251,16 +251,19 @@ std::string SymbolField(int code) {
 }
 
 TEST(SymbolTest, EveryLetterOfTheSymbolFontBecomesItsGreekLetter) {
+  // The capitals that look Latin are the Latin letters, with their own text.
   const char* const capitals[] = {
-      "A",        "B",          "X",         "$\\Delta$",   "E",        "$\\Phi$",
-      "$\\Gamma$", "H",          "I",         "$\\vartheta$", "K",       "$\\Lambda$",
-      "M",        "N",          "O",         "$\\Pi$",      "$\\Theta$", "P",
-      "$\\Sigma$", "T",          "$\\Upsilon$", "$\\varsigma$", "$\\Omega$", "$\\Xi$",
-      "$\\Psi$",   "Z"};
+      "\\fschar{0391}{A}", "\\fschar{0392}{B}", "\\fschar{03A7}{X}", "$\\Delta$",
+      "\\fschar{0395}{E}", "$\\Phi$",          "$\\Gamma$",         "\\fschar{0397}{H}",
+      "\\fschar{0399}{I}", "$\\vartheta$",     "\\fschar{039A}{K}", "$\\Lambda$",
+      "\\fschar{039C}{M}", "\\fschar{039D}{N}", "\\fschar{039F}{O}", "$\\Pi$",
+      "$\\Theta$",         "\\fschar{03A1}{P}", "$\\Sigma$",         "\\fschar{03A4}{T}",
+      "$\\Upsilon$",       "$\\varsigma$",     "$\\Omega$",         "$\\Xi$",
+      "$\\Psi$",           "\\fschar{0396}{Z}"};
   const char* const small[] = {
-      "$\\alpha$", "$\\beta$",  "$\\chi$",    "$\\delta$",  "$\\epsilon$", "$\\phi$",
-      "$\\gamma$", "$\\eta$",   "$\\iota$",   "$\\varphi$", "$\\kappa$",   "$\\lambda$",
-      "$\\mu$",    "$\\nu$",    "o",          "$\\pi$",     "$\\theta$",   "$\\rho$",
+      "$\\alpha$", "$\\beta$",  "$\\chi$",    "$\\delta$",  "$\\varepsilon$", "$\\varphi$",
+      "$\\gamma$", "$\\eta$",   "$\\iota$",   "$\\phi$",    "$\\kappa$",   "$\\lambda$",
+      "$\\mu$",    "$\\nu$",    "\\fschar{03BF}{o}", "$\\pi$",     "$\\theta$",   "$\\rho$",
       "$\\sigma$", "$\\tau$",   "$\\upsilon$", "$\\varpi$", "$\\omega$",   "$\\xi$",
       "$\\psi$",   "$\\zeta$"};
   for (int i = 0; i < 26; ++i) {
@@ -289,7 +292,7 @@ TEST(SymbolTest, EveryCodeOfTheSymbolFont) {
   }
   const Case cases[] = {
       {"SYMBOL 163 ", "$\\leq$"},  {"SYMBOL 179 ", "$\\geq$"},   {"SYMBOL 187 ", "$\\approx$"},
-      {"SYMBOL 185 ", "$\\neq$"},  {"SYMBOL 177 ", "$\\pm$"},    {"SYMBOL 174 ", "$\\rightarrow$"},
+      {"SYMBOL 185 ", "$\\fschar{2260}{\\neq}$"},  {"SYMBOL 177 ", "$\\pm$"},    {"SYMBOL 174 ", "$\\rightarrow$"},
       {"SYMBOL 222 ", "$\\Rightarrow$"}, {"SYMBOL 165 ", "$\\infty$"}, {"SYMBOL 229 ", "$\\sum$"},
       {"SYMBOL 214 ", "$\\surd$"}, {"SYMBOL 206 ", "$\\in$"},    {"SYMBOL 34 ", "$\\forall$"},
       {"SYMBOL 176 ", "\\textdegree{}"}, {"SYMBOL 183 ", "$\\bullet$"}, {"SYMBOL 188 ", "\\dots{}"},
@@ -376,13 +379,15 @@ TEST(RtfTextTest, EachDeclaredCharacterSet) {
        "\\texteuro{}\\'e`'``''-----"},
       {CharacterSet::kWestern, "\\'81\\'8d", ""},  // unassigned codes
       {CharacterSet::kWestern, "a b", "a b"},
-      {CharacterSet::kGreek, "\\'e1\\'dc\\'c1\\'92 \\'f2", "$\\alpha$$\\acute{\\alpha}$A' $\\varsigma$"},
-      {CharacterSet::kGreek, "\\'a2\\'fe\\'c0", "\\'A$\\acute{\\omega}$$\\acute{\\ddot{\\iota}}$"},
+      {CharacterSet::kGreek, "\\'e1\\'dc\\'c1\\'92 \\'f2",
+       "$\\alpha$$\\acute{\\alpha}$\\fschar{0391}{A}' $\\varsigma$"},
+      {CharacterSet::kGreek, "\\'a2\\'fe\\'c0",
+       "\\fschar{0386}{\\'A}$\\acute{\\omega}$$\\fschar{0390}{\\acute{\\ddot{\\iota}}}$"},
       {CharacterSet::kGreek, "a b", "a b"},
       // The Symbol font: letters too, and the escapes of its symbols.
       {CharacterSet::kSymbol, "a + b", "$\\alpha$ + $\\beta$"},
       {CharacterSet::kSymbol, "p \\'a3 0.05", "$\\pi$ $\\leq$ 0.05"},
-      {CharacterSet::kSymbol, "\\'b3\\'b9\\'ae\\'a5\\'e5\\'f2", "$\\geq$$\\neq$$\\rightarrow$$\\infty$$\\sum$$\\int$"},
+      {CharacterSet::kSymbol, "\\'b3\\'b9\\'ae\\'a5\\'e5\\'f2", "$\\geq$$\\fschar{2260}{\\neq}$$\\rightarrow$$\\infty$$\\sum$$\\int$"},
       {CharacterSet::kSymbol, "\"\\'7f\\'f0\\\\", "$\\forall$$\\therefore$"},
       {CharacterSet::kSymbol, "a\tb", "$\\alpha$\t$\\beta$"},
   };

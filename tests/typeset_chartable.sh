@@ -7,7 +7,10 @@
 #   own character (after Unicode normalisation, white space removed), or
 #   as the reading READINGS gives for it: the nearest form that typesets,
 #   or "*" for a glyph the PDF's Unicode map leaves out, which reads as
-#   anything but nothing.
+#   anything but nothing; so must every row of the math table, set in a
+#   formula (READINGS gives its reading under "M" and its code);
+# - every combining sequence of the sheet must read as its characters
+#   (after Unicode normalisation), and the PDF's title as the sheet's.
 #
 # Usage: typeset_chartable.sh CHARTABLE_SHEET_BINARY READINGS [ENGINE]
 # ENGINE (lualatex or xelatex) typesets the table as that engine's
@@ -78,15 +81,31 @@ perl -CSD -MUnicode::Normalize -e '
     $expect{uc $code} = defined $reading ? $reading : "";
   }
   open my $t, "<", $tex or die;
-  while (<$t>) { push @codes, $1 if /^ROW([0-9A-F]{4,})Z/ }
+  my @sequences;
+  while (<$t>) {
+    push @codes, $1 if /^ROW([0-9A-F]{4,})Z/;
+    push @codes, "M$1" if /^MATH([0-9A-F]{4,})Z/;
+    push @sequences, $1 if /^SEQ([0-9A-F-]+)Z/;
+  }
   local $/;
   open my $p, "<:encoding(UTF-8)", $txt or die;
   my $text = <$p>;
   $got{$1} = $2 while $text =~ /ROW([0-9A-F]{4,})Z(.*?)ZEND/gs;
+  $got{"M$1"} = $2 while $text =~ /MATH([0-9A-F]{4,})Z(.*?)ZEND/gs;
+  my %got_sequence;
+  $got_sequence{$1} = $2 while $text =~ /SEQ([0-9A-F-]+)Z(.*?)ZEND/gs;
+  die "no combining sequences in the sheet\n" unless @sequences;
+  for my $sequence (@sequences) {
+    my $own = join "", map { chr hex } split /-/, $sequence;
+    (my $g = NFC($got_sequence{$sequence} // "")) =~ s/\s+//g;
+    next if $g eq NFC($own);
+    printf STDERR "%s %s: reads \"%s\"\n", $sequence, $own, $g;
+    $bad++;
+  }
   for my $code (@codes) {
     if (!exists $got{$code}) { print STDERR "U+$code: not in the typeset text\n"; $bad++; next }
     (my $g = NFC($got{$code})) =~ s/\s+//g;
-    (my $own = chr(hex $code)) =~ s/\s+//g;
+    (my $own = chr(hex($code =~ s/^M//r))) =~ s/\s+//g;
     if (exists $expect{$code}) {
       my $want = $expect{$code};
       next if $want eq "*" ? $g ne "" : $g eq NFC($want);
@@ -102,6 +121,10 @@ perl -CSD -MUnicode::Normalize -e '
     print STDERR "U+$code: in the readings but not in the table\n";
     $bad++;
   }
-  die sprintf("%d of %d rows read wrong\n", $bad, scalar @codes) if $bad;
-  printf "PASS (chartable): %d rows typeset and read back\n", scalar @codes;
+  die sprintf("%d of %d rows and sequences read wrong\n", $bad, @codes + @sequences) if $bad;
+  printf "PASS (chartable): %d rows and %d sequences typeset and read back\n", scalar @codes, scalar @sequences;
 ' table.tex table.txt "$readings" || fail "rows read back wrong"
+# The title, as pdfinfo reads the PDF's (hyperref's) from the document's.
+title=$(sed -n 's/^\\title\[\]{\(.*\)}$/\1/p' table.tex)
+info_title=$(pdfinfo -enc UTF-8 table.pdf | sed -n 's/^Title: *//p')
+[ "$info_title" = "ƀ Α ≠ é" ] || fail "the PDF's title reads \"$info_title\" for $title"

@@ -3,8 +3,9 @@
 # and .pptx, converted by FOILSMITH and typeset: on the last page of each
 # slide (its overlays shown) the formula's symbols must stand in the order
 # that formulas.FORMAT.readings gives them, as pdftotext reads the math fonts
-# (∫ is "Z", ∑ "X", ∏ "Y", a large bracket one of its pieces). Standard
-# error must count no formula written as text.
+# (by the names of their glyphs, which the preamble completes: ∫, ∑ and the
+# large brackets read as themselves). Standard error must count no formula
+# written as text.
 #   bash tests/typeset_deck_formulas.sh FOILSMITH DECKS_DIR
 # Skipped (77) where pdflatex or poppler is missing.
 set -euo pipefail

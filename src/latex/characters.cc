@@ -41,6 +41,42 @@ constexpr bool InCodeOrder(const Row (&rows)[N]) {
   return true;
 }
 static_assert(InCodeOrder(kCharacters), "character rows must be in code point order");
+
+// A row's form for the PDF's text: "\\fschar{HEX}{form}" (in "$...$" for
+// a row in math) draws the form and gives the PDF the characters HEX as
+// its text, in UTF-16, four hexadecimal digits a unit. A row's HEX is its
+// own code point.
+constexpr std::string_view kActualText = "\\fschar{";
+
+constexpr int HexDigit(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+constexpr bool ActualTextIsOwn(const CharacterRow& row) {
+  std::string_view latex = row.latex;
+  if (!latex.empty() && latex.front() == '$') latex.remove_prefix(1);
+  if (latex.substr(0, kActualText.size()) != kActualText) {
+    return latex.find(kActualText) == std::string_view::npos;
+  }
+  latex.remove_prefix(kActualText.size());
+  char32_t code = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    if (i >= latex.size() || HexDigit(latex[i]) < 0) return false;
+    code = code << 4 | static_cast<char32_t>(HexDigit(latex[i]));
+  }
+  return code == row.code && latex.substr(4, 2) == "}{" &&
+         latex.back() == (row.latex.front() == '$' ? '$' : '}');
+}
+
+template <size_t N>
+constexpr bool EveryActualTextIsOwn(const CharacterRow (&rows)[N]) {
+  for (const CharacterRow& row : rows) {
+    if (!ActualTextIsOwn(row)) return false;
+  }
+  return true;
+}
+static_assert(EveryActualTextIsOwn(kCharacters),
+              "a row's \\fschar gives its own code point, in four digits, around the whole row");
 static_assert(InCodeOrder(kAccents), "accent rows must be in code point order");
 
 template <typename Row, size_t N>
@@ -116,10 +152,57 @@ bool IsBelowAccent(std::string_view command) {
          command == "\\textcommabelow";
 }
 
+void AppendHexUnit(std::string& out, char32_t unit) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kDigits[(unit >> shift) & 0xF]);
+}
+
+// Appends `c` in UTF-16 as \fschar's argument has it.
+void AppendUtf16Hex(std::string& out, char32_t c) {
+  if (c > 0xFFFF) {
+    AppendHexUnit(out, 0xD800 + ((c - 0x10000) >> 10));
+    c = 0xDC00 + ((c - 0x10000) & 0x3FF);
+  }
+  AppendHexUnit(out, c);
+}
+
+// Puts `accent` (its text or math command) on the form of a row written
+// "\fschar{HEX}{form}" ("$...$" around it in math), `printed`, which
+// starts at `base` in `out`: inside, with the accent's code point added
+// to the text, so that the PDF reads the character and its accent. False
+// when `printed` is not such a form.
+bool PlaceAccentInActualText(std::string& out, size_t base, std::string_view printed,
+                             std::string_view accent, char32_t code) {
+  const bool math = IsMath(printed);
+  std::string_view inner = math ? printed.substr(1, printed.size() - 2) : printed;
+  if (inner.substr(0, kActualText.size()) != kActualText || inner.back() != '}') return false;
+  const size_t hex_end = inner.find("}{", kActualText.size());
+  if (hex_end == std::string_view::npos) return false;
+  if (accent.empty()) return true;
+  const std::string_view hex = inner.substr(kActualText.size(), hex_end - kActualText.size());
+  const std::string_view form = inner.substr(hex_end + 2, inner.size() - hex_end - 3);
+  std::string placed(math ? "$" : "");
+  placed.append(kActualText).append(hex);
+  AppendUtf16Hex(placed, code);
+  placed.append("}{").append(accent).append("{").append(form).append("}}");
+  if (math) placed.push_back('$');
+  out.replace(base, std::string::npos, placed);
+  return true;
+}
+
+// The accents T1 has a letter for over a dotless i.
+bool ComposesWithDotlessI(std::string_view command) {
+  return command == "\\`" || command == "\\'" || command == "\\^" || command == "\\\"";
+}
+
 // Puts the accent of `row` on the LaTeX that starts at `base` in `out`:
 // "$X$" takes the math accent, anything else the text accent.
 void PlaceAccent(std::string& out, size_t base, const AccentRow& row) {
   const std::string_view printed = std::string_view(out).substr(base);
+  if (PlaceAccentInActualText(out, base, printed, IsMath(printed) ? row.math : row.text,
+                              row.code)) {
+    return;
+  }
   if (IsMath(printed)) {
     if (row.math.empty()) return;
     std::string placed;
@@ -134,10 +217,21 @@ void PlaceAccent(std::string& out, size_t base, const AccentRow& row) {
   if (printed.size() == 1 && IsAsciiLetter(printed[0])) {
     // An accent above an i or a j replaces its dot.
     if ((printed[0] == 'i' || printed[0] == 'j') && !IsBelowAccent(row.text)) {
-      const char dotless[] = {'\\', printed[0], '\0'};
-      out.replace(base, 1, "{");
-      out.insert(base, row.text);
-      out.append(dotless).push_back('}');
+      const char letter = printed[0];
+      const char dotless[] = {'\\', letter, '\0'};
+      std::string placed;
+      // T1 draws any other accent beside the dotless letter, which reads
+      // as that letter: the PDF is given the letter and the accent.
+      const bool composes = letter == 'i' && ComposesWithDotlessI(row.text);
+      if (!composes) {
+        placed.append(kActualText);
+        AppendUtf16Hex(placed, static_cast<unsigned char>(letter));
+        AppendUtf16Hex(placed, row.code);
+        placed.append("}{");
+      }
+      placed.append(row.text).append("{").append(dotless).append("}");
+      if (!composes) placed.push_back('}');
+      out.replace(base, std::string::npos, placed);
       return;
     }
     if (IsSymbolAccent(row.text)) {

@@ -37,7 +37,55 @@ char32_t ReadCharacter(std::string_view text, size_t& i) {
   return c;
 }
 
+// Glyph names and their Unicode, defined with \pdfglyphtounicode within a
+// group: \fsglyphs takes pairs up to an empty one; \fsops names an
+// operator's text and display sizes, \fssizes a delimiter's four.
+constexpr std::string_view kGlyphNames =
+    "\\def\\fsglyphs#1#2{\\ifx\\relax#1\\relax\\else\\pdfglyphtounicode{#1}{#2}"
+    "\\expandafter\\fsglyphs\\fi}\n"
+    "\\def\\fsops#1#2{\\fsglyphs{#1text}{#2}{#1display}{#2}{}{}}\n"
+    "\\def\\fssizes#1#2{\\fsglyphs{#1big}{#2}{#1Big}{#2}{#1bigg}{#2}{#1Bigg}{#2}{}{}}\n"
+    "\\fsglyphs{Delta}{0394}{Omega}{03A9}{permyriad}{2031}{discount}{2052}{naira}{20A6}"
+    "{peso}{20B1}{published}{2117}{recipe}{211E}{quillbracketleft}{2045}{quillbracketright}{2046}"
+    "{lessornotsimilar}{22E6}"
+    "{greaterornotsimilar}{22E7}{hatwide}{02C6}{hatwider}{02C6}{hatwidest}{02C6}"
+    "{tildewide}{02DC}{tildewider}{02DC}{tildewidest}{02DC}{}{}\n"
+    "\\fsops{summation}{2211}\\fsops{product}{220F}\\fsops{coproduct}{2210}"
+    "\\fsops{integral}{222B}\\fsops{contintegral}{222E}\\fsops{union}{22C3}"
+    "\\fsops{intersection}{22C2}\\fsops{unionmulti}{2A04}\\fsops{unionsq}{2A06}"
+    "\\fsops{logicaland}{22C0}\\fsops{logicalor}{22C1}\\fsops{circledot}{2A00}"
+    "\\fsops{circleplus}{2A01}\\fsops{circlemultiply}{2A02}\n"
+    "\\fssizes{parenleft}{0028}\\fssizes{parenright}{0029}\\fssizes{bracketleft}{005B}"
+    "\\fssizes{bracketright}{005D}\\fssizes{braceleft}{007B}\\fssizes{braceright}{007D}"
+    "\\fssizes{angbracketleft}{27E8}\\fssizes{angbracketright}{27E9}"
+    "\\fssizes{floorleft}{230A}\\fssizes{floorright}{230B}\\fssizes{ceilingleft}{2308}"
+    "\\fssizes{ceilingright}{2309}\\fssizes{slash}{002F}\\fssizes{backslash}{005C}"
+    "\\fssizes{radical}{221A}\n";
+
 }  // namespace
+
+std::string GlyphNameLines(Engine engine) {
+  std::string lines;
+  switch (engine) {
+    case Engine::kPdfLatex:
+      // Guarded, so that a TeX without the primitive still typesets.
+      lines =
+          "\\ifdefined\\pdfgentounicode\\ifnum\\pdfgentounicode=0 "
+          "\\input{glyphtounicode}\\pdfgentounicode=1 \\fi\\begingroup\n";
+      lines.append(kGlyphNames).append("\\endgroup\\fi\n");
+      break;
+    case Engine::kLuaLatex:
+      // LuaTeX's own primitives, under pdfTeX's name within the group.
+      lines =
+          "\\begingroup\\protected\\def\\pdfglyphtounicode{\\pdfextension glyphtounicode}"
+          "\\input{glyphtounicode}\n";
+      lines.append(kGlyphNames).append("\\endgroup\\pdfvariable gentounicode=1\n");
+      break;
+    case Engine::kXeLatex:
+      break;
+  }
+  return lines;
+}
 
 unsigned ScriptOf(char32_t c) {
   if (c < 0x0590) return 0;
@@ -104,6 +152,7 @@ std::string EnginePreamble(Engine engine, unsigned scripts) {
       "{\\IfFontExistsTF{DejaVu Sans}{\\setsansfont{DejaVu Sans}}{}}\n"
       "\\IfFontExistsTF{Noto Serif}{\\setmainfont{Noto Serif}}"
       "{\\IfFontExistsTF{DejaVu Serif}{\\setmainfont{DejaVu Serif}}{}}\n";
+  lines += GlyphNameLines(engine);
   if (scripts == 0) return lines;
   // Each other script is a language of babel's, with its font, its
   // direction and its line breaking; the writer marks its runs with

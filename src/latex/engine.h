@@ -47,6 +47,16 @@ std::string_view LanguageOf(unsigned script, unsigned scripts);
 // with its font and, for Arabic and Hebrew, the right-to-left setting.
 std::string EnginePreamble(Engine engine, unsigned scripts);
 
+// The preamble's lines that give the PDF each glyph's Unicode from its
+// name, for the Type 1 fonts of pdfLaTeX and of LuaLaTeX's formulas:
+// the names of the TeX distribution's list (which LaTeX's format loads
+// for pdfTeX since 2021), those it lacks for glyphs the character table
+// and formulas print (the math extension's operators and sized
+// delimiters, some companion symbols), and capital Delta and Omega as the
+// Greek letters rather than the increment and ohm signs. Empty for
+// XeLaTeX, whose driver xdvipdfmx reads glyph names by its own list.
+std::string GlyphNameLines(Engine engine);
+
 }  // namespace foilsmith
 
 #endif  // FOILSMITH_LATEX_ENGINE_H_

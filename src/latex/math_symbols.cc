@@ -29,6 +29,29 @@ constexpr bool InCodeOrder() {
 }
 static_assert(InCodeOrder(), "math rows must be in code point order");
 
+// A form that would read back as something else is written
+// "\\fschar{XXXX}{form}" (the character table's command), in a group of the
+// symbol's class so that scripts go on the whole; XXXX is the row's code.
+constexpr bool ActualTextsAreOwn() {
+  constexpr std::string_view kActualText = "\\fschar{";
+  for (const MathRow& row : kMathSymbols) {
+    const size_t at = row.latex.find(kActualText);
+    if (at == std::string_view::npos) continue;
+    char32_t code = 0;
+    for (size_t i = at + kActualText.size(); i < at + kActualText.size() + 4; ++i) {
+      const char c = i < row.latex.size() ? row.latex[i] : '\0';
+      const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (digit < 0) return false;
+      code = code << 4 | static_cast<char32_t>(digit);
+    }
+    if (code != row.code || row.latex.find(kActualText, at + 1) != std::string_view::npos)
+      return false;
+  }
+  return true;
+}
+static_assert(ActualTextsAreOwn(),
+              "a math row's \\fschar gives its own code point, in four digits");
+
 // The blocks of Mathematical Alphanumeric Symbols: where each starts, how
 // many it holds (A-Z a-z, the Greek run, or 0-9) and the style it sets.
 struct AlphanumericBlock {

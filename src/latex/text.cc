@@ -30,6 +30,19 @@ std::array<bool, 256> MakeAsIs() {
 
 const std::array<bool, 256> kAsIs = MakeAsIs();
 
+// The straight double quote in a Unicode engine's text: as itself, the
+// fonts' TeX ligatures (which keep `` and '' quotes) would set it as a
+// closing quote.
+constexpr std::string_view kUnicodeQuote = "\\textquotedbl{}";
+
+std::array<bool, 256> MakeUnicodeAsIs() {
+  std::array<bool, 256> as_is = MakeAsIs();
+  as_is['"'] = false;
+  return as_is;
+}
+
+const std::array<bool, 256> kUnicodeAsIs = MakeUnicodeAsIs();
+
 // Reads one UTF-8 character from `text` at `i`, advancing `i`. A malformed
 // sequence (a stray continuation byte, a sequence cut short, an overlong
 // form, a surrogate, a code beyond U+10FFFF) reads as 0xFFFFFFFF and
@@ -209,7 +222,7 @@ bool AppendUnicodeTextUpTo(std::string& out, std::string_view text, unsigned scr
         // Outside another script's run: a stretch of ASCII as the table
         // path copies it.
         size_t end = i;
-        while (end < n && kAsIs[static_cast<unsigned char>(text[end])]) ++end;
+        while (end < n && kUnicodeAsIs[static_cast<unsigned char>(text[end])]) ++end;
         if (end > i) {
           if (end - i > limit - std::min(limit, out.size())) return false;
           out.append(text.data() + i, end - i);
@@ -219,7 +232,7 @@ bool AppendUnicodeTextUpTo(std::string& out, std::string_view text, unsigned scr
       } else if (IsAsciiLetter(static_cast<char>(byte))) {
         close();
       }
-      const std::string_view latex = kAscii[byte];
+      const std::string_view latex = byte == '"' ? kUnicodeQuote : kAscii[byte];
       if (latex.empty()) {
         out.push_back('?');
         ++replaced;

@@ -26,13 +26,33 @@ namespace {
 // thorn and the rest as glyphs of their own, so the PDF reads back,
 // copies and hyphenates as written; the companion symbols (TS1: euro, per
 // mille, degree) are the kernel's since 2020 and textcomp keeps them for
-// an older one.
+// an older one. Then what makes the PDF read back: each glyph's Unicode
+// from its name (GlyphNameLines) and, for the character table's nearest
+// forms, \fschar{HEX}{form}, which draws the form and gives the PDF the
+// characters HEX (UTF-16, four digits a unit) as its actual text, through
+// each engine's own PDF literal (the form alone in DVI), and gives
+// bookmarks and the PDF's title the characters.
 constexpr std::string_view kClassHead = "\\documentclass";
 constexpr std::string_view kClassTail = "{beamer} %Converted by Foilsmith\n";
-constexpr std::string_view kPreambleHead =
+// pdfLaTeX's font lines, which a Unicode engine's take the place of
+// (EnginePreamble); each engine's glyph names follow them.
+constexpr std::string_view kPdfLatexFonts =
     "\\usepackage[T1]{fontenc}\n"
     "\\IfFileExists{lmodern.sty}{\\usepackage{lmodern}}{}\n"
-    "\\usepackage{textcomp}\n"
+    "\\usepackage{textcomp}\n";
+
+// The rest of the opening, the same for every engine.
+constexpr std::string_view kPreambleHead =
+    "\\ifpdf\\ifdefined\\pdfextension\\protected\\def\\fsliteral{\\pdfextension literal page}"
+    "\\else\\protected\\def\\fsliteral{\\pdfliteral page}\\fi"
+    "\\else\\ifdefined\\XeTeXrevision"
+    "\\protected\\def\\fsliteral#1{\\special{pdf:literal direct #1}}"
+    "\\else\\protected\\def\\fsliteral#1{}\\fi\\fi\n"
+    "\\DeclareRobustCommand*{\\fschar}[2]{\\ifmmode\\else\\leavevmode\\fi"
+    "\\fsliteral{/Span<</ActualText<FEFF#1>>>BDC}#2\\fsliteral{EMC}}\n"
+    "\\pdfstringdefDisableCommands{\\def\\fschar#1#2{\\fsunits#1\\relax}"
+    "\\def\\fsunits#1#2#3#4#5\\relax{\\unichar{\"#1#2#3#4}"
+    "\\ifx\\relax#5\\relax\\else\\fsunits#5\\relax\\fi}}\n"
     "\\usepackage{dcolumn}\n"
     "\\newcolumntype{.}{D{.}{.}{-1}}\n"
     "\\newcolumntype{d}[1]{D{.}{.}{#1}}\n"
@@ -47,15 +67,6 @@ constexpr std::string_view kPreambleHead =
     "\\newcommand{\\bi}{\\begin{itemize}[<+->]}\n"
     "\\newcommand{\\ei}{\\end{itemize}}\n"
     "\n";
-
-// The preamble's font lines for pdfLaTeX, which a Unicode engine's take
-// the place of.
-constexpr std::string_view kPdfLatexFonts =
-    "\\usepackage[T1]{fontenc}\n"
-    "\\IfFileExists{lmodern.sty}{\\usepackage{lmodern}}{}\n"
-    "\\usepackage{textcomp}\n";
-static_assert(kPreambleHead.substr(0, kPdfLatexFonts.size()) == kPdfLatexFonts,
-              "the preamble begins with pdfLaTeX's font lines");
 
 constexpr std::string_view kPreambleTail =
     "\n"
@@ -206,10 +217,11 @@ void WriteHeader(std::ostream& Outfile, const DocumentSettings& settings,
   }
   Outfile << kClassTail;
   if (IsUnicodeEngine(settings.engine)) {
-    Outfile << EnginePreamble(settings.engine, scripts) << kPreambleHead.substr(kPdfLatexFonts.size());
+    Outfile << EnginePreamble(settings.engine, scripts);
   } else {
-    Outfile << kPreambleHead;
+    Outfile << kPdfLatexFonts << GlyphNameLines(settings.engine);
   }
+  Outfile << kPreambleHead;
   Outfile << packages;
   for (size_t i = 0; i < std::size(kTitleLines); ++i) {
     const auto& [command, placeholder] = kTitleLines[i];

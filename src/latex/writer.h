@@ -68,7 +68,7 @@ int AspectRatioOf(int64_t width, int64_t height);
 // "\item".
 std::string_view GuardText(std::string_view text, bool item, std::string& guarded);
 
-// Writes the 38-line preamble with the document settings, and `packages` (lines
+// Writes the preamble with the document settings, and `packages` (lines
 // loading packages a deck needs) after its list abbreviations. Does not
 // flush. For a Unicode engine its three font lines give way to the
 // engine's, set up for `scripts` (engine.h).
