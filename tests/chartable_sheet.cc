@@ -16,6 +16,7 @@
 #include <string>
 
 #include "latex/characters.h"
+#include "latex/engine.h"
 #include "latex/math.h"
 #include "latex/text.h"
 #include "latex/writer.h"
@@ -75,6 +76,12 @@ int main(int argc, char* argv[]) {
   if (engine_name == "lualatex") settings.engine = foilsmith::Engine::kLuaLatex;
   if (engine_name == "xelatex") settings.engine = foilsmith::Engine::kXeLatex;
   const bool unicode = foilsmith::IsUnicodeEngine(settings.engine);
+  // The scripts the rows hold (the full-width forms are CJK), set up in
+  // the preamble as a deck holding them would have them.
+  unsigned scripts = 0;
+  if (unicode) {
+    for (char32_t code : kCodes) foilsmith::AddScriptsOf(Utf8(code), scripts);
+  }
   std::string doc;
   char marker[16];
   int in_frame = 0;
@@ -83,7 +90,7 @@ int main(int argc, char* argv[]) {
     std::snprintf(marker, sizeof marker, "ROW%04XZ", static_cast<unsigned>(code));
     doc += marker;
     if (unicode) {
-      foilsmith::AppendUnicodeText(doc, Utf8(code), 0);
+      foilsmith::AppendUnicodeText(doc, Utf8(code), scripts);
     } else {
       foilsmith::AppendCharacter(doc, code);
     }
@@ -123,7 +130,7 @@ int main(int argc, char* argv[]) {
   }
   doc += "\\end{frame}\n";
   settings.title = kTitle;
-  foilsmith::WriteHeader(std::cout, settings, {}, 0);
+  foilsmith::WriteHeader(std::cout, settings, {}, scripts);
   std::cout << doc << "\\end{document}\n";
   return std::cout.good() ? 0 : 1;
 }
