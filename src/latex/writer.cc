@@ -361,6 +361,15 @@ Status BeamerWriter::Refused() {
   return Status::Error(Status::Kind::kTooLong, "", kLatexTooLongReason);
 }
 
+void BeamerWriter::CountReplaced(size_t characters) {
+  if (characters == 0) return;
+  // The frame's count grows as its paragraphs are written.
+  if (replaced_.empty() || replaced_.back().slide != st_.frames) {
+    replaced_.push_back({st_.frames, 0});
+  }
+  replaced_.back().characters += characters;
+}
+
 Status BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
   size_t replaced = 0;
   if (!MakeText(title, replaced)) return Refused();
@@ -371,6 +380,7 @@ Status BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
   pending_fit_ = StreamFit(pending_text_.title_chars, pending_text_.title_breaks, aspect_ratio_);
   holding_ = true;
   newframe(st_, BeamerOutput{pending_, out_.Console, out_.live_console}, text_);
+  CountReplaced(replaced);
   return Status::Ok();
 }
 
@@ -381,7 +391,10 @@ Status BeamerWriter::Body(const model::Paragraph& whole) {
   const model::Paragraph& paragraph = BreakLongWords(whole, broken) ? broken : whole;
   size_t replaced = 0;
   if (!MakeText(paragraph, replaced)) return Refused();
-  if (!text_.empty()) WriteBody(paragraph);
+  if (!text_.empty()) {
+    WriteBody(paragraph);
+    CountReplaced(replaced);
+  }
   return Status::Ok();
 }
 

@@ -130,11 +130,13 @@ class BeamerWriter : public model::OutlineSink {
   // readable size", N the slide's number (an outline's frame number).
   const std::vector<std::string>& FitReport() const { return fit_report_; }
 
-  // One line per slide of a presentation with characters outside the
-  // table: "slide N: K characters not in the character table, written
-  // as \"?\"", and one per slide with pictures that could not be
-  // converted: "slide N: K pictures not shown". Under pdfLaTeX, when
-  // characters were written as "?", a last line suggests a Unicode engine.
+  // One line per slide with characters outside the table: "slide N: K
+  // characters not in the character table, written as \"?\"" (an
+  // outline's slide numbered as its frame, counted as its paragraphs are
+  // written), and one per slide of a presentation with pictures that
+  // could not be converted: "slide N: K pictures not shown". Under
+  // pdfLaTeX, when characters were written as "?", a last line suggests a
+  // Unicode engine.
   std::vector<std::string> ReplacementReport() const;
 
  private:
@@ -142,6 +144,8 @@ class BeamerWriter : public model::OutlineSink {
   // The paragraph's LaTeX in text_; false when it would pass the limit.
   bool MakeText(const model::Paragraph& paragraph, size_t& replaced);
   Status Refused();
+  // Adds `characters` written as "?" to the count of the frame open.
+  void CountReplaced(size_t characters);
 
   struct Replaced {
     int slide;
