@@ -185,6 +185,7 @@ void SlideBuilder::BeginParagraph(int level) {
   paragraph_.Clear();
   level_ = level;
   mark_.reset();
+  right_to_left_ = false;
 }
 
 void SlideBuilder::Run(std::string_view text, const RunFormat& format) {
@@ -227,6 +228,7 @@ void SlideBuilder::EndParagraph() {
   }
   model::Paragraph paragraph;
   paragraph.level = level_;
+  paragraph.right_to_left = right_to_left_;
   if (mark_) {
     paragraph.mark = *mark_;
   } else {
