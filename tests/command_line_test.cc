@@ -383,6 +383,64 @@ TEST(CommandLineTest, TitleDataWithoutALatexFormIsReported) {
   EXPECT_NE(ReadFile(dir / "talkB.tex").find("\n\\institute{AB?}\n"), std::string::npos);
 }
 
+// An outline reports the characters pdfLaTeX cannot print, counted on
+// each frame as it is written, as a deck does: a line for each slide
+// with "?" (its frame's number), and the suggestion of a Unicode engine
+// last; an outline without them, or one written for a Unicode engine,
+// reports nothing.
+TEST(CommandLineTest, OutlinesReportTheirQuestionMarksAsDecksDo) {
+  // A Cyrillic font (\fcharset204): "\'cf\'f0\'e8" is "При".
+  const std::string head =
+      "{\\rtf1\\ansi\n{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}\n";
+  const std::string hint = std::string("characters written as \"?\" print as themselves with ") +
+                           "--engine=lualatex\n";
+  const struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    std::string body;
+    std::string err;  // each line after "foilsmith: FILE: "
+  } cases[] = {
+      {"none", {},
+       "\\pard\\plain \\s1 {Results \\'e1\\par}\n\\pard\\plain \\s2 {Measured\\par}\n", ""},
+      {"some on one slide", {},
+       "\\pard\\plain \\s1 {Results\\par}\n"
+       "\\pard\\plain \\s2 {\\f1 \\'cf\\'f0\\'e8\\par}\n"
+       "\\pard\\plain \\s3 {\\f1 \\'cf\\'f0 and \\'e8\\par}\n"
+       "\\pard\\plain \\s1 {Summary\\par}\n",
+       "slide 1: 6 characters not in the character table, written as \"?\"\n" + hint},
+      {"on two slides", {},
+       "\\pard\\plain \\s1 {\\f1 \\'cf\\par}\n"
+       "\\pard\\plain \\s2 {Plain\\par}\n"
+       "\\pard\\plain \\s1 {Plain\\par}\n"
+       "\\pard\\plain \\s1 {Plain\\par}\n"
+       "\\pard\\plain \\s2 {\\f1 \\'cf\\'f0\\'e8\\par}\n",
+       "slide 1: 1 character not in the character table, written as \"?\"\n"
+       "slide 3: 3 characters not in the character table, written as \"?\"\n" + hint},
+      {"a bullet before any title", {},
+       "\\pard\\plain \\s2 {\\f1 \\'cf\\'f0\\par}\n\\pard\\plain \\s1 {Plain\\par}\n",
+       "slide 1: 2 characters not in the character table, written as \"?\"\n" + hint},
+      {"with --engine=lualatex", {"--engine=lualatex"},
+       "\\pard\\plain \\s1 {\\f1 \\'cf\\par}\n\\pard\\plain \\s2 {\\f1 \\'cf\\'f0\\'e8\\par}\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir / "talk.rtf", head + c.body + "}\n");
+    std::vector<std::string> args = c.options;
+    args.push_back(dir / "talk.rtf");
+    const InMemoryRun r = RunWith(args);
+    EXPECT_EQ(r.status, 0);
+    std::string expected;
+    std::istringstream lines(c.err);
+    for (std::string line; std::getline(lines, line);) {
+      expected += "foilsmith: " + (dir / "talk.rtf") + ": " + line + "\n";
+    }
+    EXPECT_EQ(r.err, expected);
+    // The console shows the slides and the summary alone, as before.
+    EXPECT_EQ(r.out.find("character"), std::string::npos);
+  }
+}
+
 TEST(CommandLineTest, OneTitleOptionLeavesTheOtherPlaceholders) {
   TempDir dir;
   WriteFile(dir / "talk.rtf", kOutline);

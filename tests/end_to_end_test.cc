@@ -56,6 +56,29 @@ TEST(EndToEndTest, GoodRun) {
   EXPECT_EQ(ReadFile(dir / "slides.rtf"), kOutline);
 }
 
+// The dialogue shows an outline's report as it shows a deck's: a line
+// for each slide with characters written as "?", then the suggestion,
+// before the summary.
+TEST(EndToEndTest, DialogueReportsTheQuestionMarksOfAnOutline) {
+  TempDir dir;
+  WriteFile(dir / "russian.rtf",
+            "{\\rtf1\\ansi\n{\\fonttbl{\\f1\\fcharset204 Arial Cyr;}}\n"
+            "\\pard\\plain \\s1 {\\f1 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\par}\n"
+            "\\pard\\plain \\s1 {Results\\par}\n"
+            "\\pard\\plain \\s2 {\\f1 \\'cc\\'e8\\'f0 and more\\par}\n}\n");
+  const auto run = RunFoilsmith(dir, "russian.rtf\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.console,
+            "\nEnter File Name: \nFile Opened\n"
+            "Slide: 1 ??????\n"
+            "Slide: 2 Results\n"
+            "russian.rtf: slide 1: 6 characters not in the character table, written as \"?\"\n"
+            "russian.rtf: slide 2: 3 characters not in the character table, written as \"?\"\n"
+            "russian.rtf: characters written as \"?\" print as themselves with --engine=lualatex\n"
+            "\n2 slides converted to frames\n"
+            "Written to file: russianB.tex\n");
+}
+
 TEST(EndToEndTest, MissingInput) {
   TempDir dir;
   const auto run = RunFoilsmith(dir, "absent.rtf\n");

@@ -137,6 +137,80 @@ model::Paragraph Para(std::string text) {
   return p;
 }
 
+// A paragraph's direction by the Unicode rule for its level: its first
+// letter of a strong direction decides (digits, blanks, punctuation,
+// symbols and marks before it do not), or the deck's word that it is set
+// right to left; one without such a letter is left to right.
+TEST(DirectionTest, TheFirstStrongLetterOrTheDecksWord) {
+  const struct {
+    const char* text;
+    bool right_to_left;
+  } cases[] = {
+      {"שלום world", true},
+      {"Hello שלום", false},
+      {"« 12, مرحبا » and more", true},
+      {"2024 — ١٢٣ ... hello", false},
+      {"\xD6\xB8 Ελληνικά", false},  // a Hebrew point is a mark, not a letter
+      {"ﻣﺮﺣﺒﺎ", true},              // presentation forms
+      {"日本語 שלום", false},
+      {"ภาษา", false},
+      {"123 !?", false},
+      {"", false},
+      {"\xFF\xFE", false},  // malformed
+  };
+  for (const auto& c : cases) {
+    model::Paragraph p = Para(c.text);
+    EXPECT_EQ(IsRightToLeft(p), c.right_to_left) << c.text;
+    // Split into runs, the direction is the same; a formula's text is not
+    // read.
+    model::Paragraph split;
+    split.runs.resize(3);
+    split.runs[0].kind = model::Run::Kind::kMath;
+    split.runs[0].text = "x";
+    split.runs[1].kind = model::Run::Kind::kLineBreak;
+    split.runs[2].text = c.text;
+    EXPECT_EQ(IsRightToLeft(split), c.right_to_left) << c.text;
+    p.right_to_left = true;
+    EXPECT_TRUE(IsRightToLeft(p)) << c.text;
+    EXPECT_EQ(SetRightToLeft(p, TextTarget{Engine::kLuaLatex, 0}), true);
+    EXPECT_EQ(SetRightToLeft(p, TextTarget{Engine::kXeLatex, 0}), false);
+    EXPECT_EQ(SetRightToLeft(p, TextTarget{Engine::kPdfLatex, 0}), false);
+  }
+  EXPECT_EQ(StrongDirectionOf(U'a'), StrongDirection::kLeftToRight);
+  EXPECT_EQ(StrongDirectionOf(U'\u05D0'), StrongDirection::kRightToLeft);
+  EXPECT_EQ(StrongDirectionOf(U'\u0661'), StrongDirection::kNeither);  // Arabic-Indic digit
+  EXPECT_EQ(StrongDirectionOf(U'\u2192'), StrongDirection::kNeither);
+  EXPECT_EQ(StrongDirectionOf(U'\U0001F600'), StrongDirection::kNeither);
+  EXPECT_EQ(StrongDirectionOf(U'\U00010900'), StrongDirection::kRightToLeft);  // Phoenician
+}
+
+// Right-to-left paragraphs under LuaLaTeX: babel's layout of lists, the
+// language they are set in, and the fix for a left-to-right list inside
+// one; XeLaTeX has none of them. Thai is broken by its patterns under
+// LuaLaTeX.
+TEST(EnginePreambleTest, RightToLeftParagraphsAndThai) {
+  const std::string lua = EnginePreamble(Engine::kLuaLatex, kHebrewScript | kRightToLeftParagraphs);
+  EXPECT_NE(lua.find("\\usepackage[bidi=basic,layout=lists]{babel}\n"
+                     "\\babelprovide[import,main]{english}\n"
+                     "\\babelprovide[import=he]{righttoleft}\n"
+                     "\\makeatletter\\def\\bbl@listparshape#1#2#3{"),
+            std::string::npos)
+      << lua;
+  // Paragraphs marked right to left alone, without a script of their own.
+  EXPECT_NE(EnginePreamble(Engine::kLuaLatex, kRightToLeftParagraphs).find("{righttoleft}"),
+            std::string::npos);
+  // Hebrew runs in left-to-right paragraphs only: as before.
+  EXPECT_EQ(EnginePreamble(Engine::kLuaLatex, kHebrewScript).find("layout"), std::string::npos);
+  for (const unsigned scripts : {0u + kRightToLeftParagraphs, kHebrewScript | kRightToLeftParagraphs}) {
+    const std::string xe = EnginePreamble(Engine::kXeLatex, scripts);
+    EXPECT_EQ(xe, EnginePreamble(Engine::kXeLatex, scripts & ~kRightToLeftParagraphs));
+  }
+  EXPECT_NE(EnginePreamble(Engine::kLuaLatex, kThaiScript).find("\\babelprovide[import,hyphenrules=thai]{thai}\n"),
+            std::string::npos);
+  EXPECT_NE(EnginePreamble(Engine::kXeLatex, kThaiScript).find("\\babelprovide[import]{thai}\n"),
+            std::string::npos);
+}
+
 // Under pdfLaTeX a deck with "?" ends its report with the hint; a Unicode
 // engine writes those characters and has no "?" to report.
 TEST(EngineReportTest, ThePdfLatexReportSuggestsAUnicodeEngine) {

@@ -31,10 +31,12 @@ using Deck = model::Presentation;
 
 // A paragraph as text: "*" before a bullet, "-" before a plain one, the
 // numbering ("a)@3": lower-case letters with a parenthesis from 3) before
-// a numbered one, and the level before that; runs as their text, a link
-// as <text|target>, a slide-number field as {N:shown}, a break as "/".
+// a numbered one, and the level before that, and "<" before it all for a
+// paragraph the deck sets right to left; runs as their text, a link as
+// <text|target>, a slide-number field as {N:shown}, a break as "/".
 std::string Describe(const model::Paragraph& p, bool with_mark = true) {
   std::string out;
+  if (with_mark && p.right_to_left) out += "<";
   if (with_mark) {
     out += std::to_string(p.level);
     switch (p.mark.kind) {
@@ -305,6 +307,33 @@ TEST(OdpLengthsTest, LengthsTranslationsAndObjectNames) {
     EXPECT_EQ(deck::OdpObjectFolder(c.href, folder), !c.folder.empty()) << c.href;
     EXPECT_EQ(folder, c.folder) << c.href;
   }
+}
+
+// A paragraph whose style, or whose shape's style where its own says
+// nothing, has the writing mode right to left is set so; "lr-tb", which
+// LibreOffice writes on every shape, and "page" say nothing of the text.
+TEST(OdpShapesTest, RightToLeftParagraphsByTheirWritingMode) {
+  const std::string styles =
+      "<style:style style:name=\"R\" style:family=\"paragraph\">"
+      "<style:paragraph-properties style:writing-mode=\"rl-tb\"/></style:style>"
+      "<style:style style:name=\"L\" style:family=\"paragraph\">"
+      "<style:paragraph-properties style:writing-mode=\"lr-tb\"/></style:style>"
+      "<style:style style:name=\"G\" style:family=\"paragraph\">"
+      "<style:paragraph-properties style:writing-mode=\"page\"/></style:style>"
+      "<style:style style:name=\"shapeR\" style:family=\"presentation\">"
+      "<style:paragraph-properties style:writing-mode=\"rl-tb\"/></style:style>"
+      "<style:style style:name=\"shapeL\" style:family=\"presentation\">"
+      "<style:paragraph-properties style:writing-mode=\"lr-tb\"/></style:style>";
+  EXPECT_EQ(FirstSlide(styles,
+                       Title("T") +
+                           Box(" presentation:style-name=\"shapeL\"" + At("1cm", "2cm"),
+                               P("right", " text:style-name=\"R\"") +
+                                   P("left", " text:style-name=\"L\"") + P("plain")) +
+                           Box(" presentation:style-name=\"shapeR\"" + At("1cm", "5cm"),
+                               P("from the shape") + P("page", " text:style-name=\"G\"") +
+                                   P("own", " text:style-name=\"L\""))),
+            (Lines{"title: T", "<1- right", "1- left", "1- plain", "<1- from the shape",
+                   "<1- page", "1- own"}));
 }
 
 // The list styles the mark cases use.

@@ -162,6 +162,22 @@ std::string P(const std::string& properties, const std::string& text) {
   return "<a:p>" + properties + "<a:r><a:t>" + text + "</a:t></a:r></a:p>";
 }
 
+// A paragraph the deck sets right to left (a:pPr rtl="1") is marked so;
+// rtl="0", which PowerPoint writes on every kind of paragraph, and no
+// attribute leave it to its text.
+TEST(PptxShapesTest, RightToLeftParagraphsByTheirAttribute) {
+  const model::Presentation deck = Read(testing::MakePptx({PptxSlide(
+      PptxPlaceholder("title", PptxParagraph("T")) +
+      PptxPlaceholder("", P("<a:pPr rtl=\"1\"/>", "marked") + P("<a:pPr rtl=\"0\"/>", "left") +
+                              P("", "unsaid") + P("<a:pPr lvl=\"1\" rtl=\"true\"/>", "deeper")))}));
+  ASSERT_EQ(deck.slides.size(), 1u);
+  std::vector<std::string> got;
+  model::ForEachParagraph(deck.slides[0], [&got](const model::Paragraph& p) {
+    got.push_back(std::to_string(p.level) + (p.right_to_left ? " rtl " : " ") + Plain(p));
+  });
+  EXPECT_EQ(got, (std::vector<std::string>{"1 rtl marked", "1 left", "1 unsaid", "2 rtl deeper"}));
+}
+
 TEST(PptxShapesTest, TextBoxesAndGroupsInReadingOrderByTheirPlaces) {
   const struct {
     const char* what;

@@ -136,6 +136,128 @@ TEST(SlideWriterTest, MixedListsOpenAndCloseAtEveryLevel) {
   }
 }
 
+// The frame of a one-slide deck written for `engine`, its preamble set up
+// for the deck's scripts, after its title.
+std::string FrameBodyFor(const model::Slide& slide, Engine engine) {
+  model::Presentation deck;
+  deck.slides.push_back(slide);
+  std::ostringstream doc, console;
+  BeamerWriter writer(BeamerOutput{doc, console, false});
+  DocumentSettings settings;
+  settings.engine = engine;
+  writer.WriteHeader(settings, DeckPackages(deck), DeckScripts(deck));
+  writer.WritePresentation(deck);
+  writer.WriteTrailer();
+  const std::string document = doc.str();
+  const std::string open = "\\frametitle{T}\n\\pause\n";
+  const size_t begin = document.find(open);
+  const size_t end = document.find("\\end{frame}", begin);
+  if (begin == std::string::npos || end == std::string::npos) return "no frame: " + document;
+  return document.substr(begin + open.size(), end - begin - open.size());
+}
+
+// Under LuaLaTeX a paragraph whose text runs right to left (its first
+// letter Hebrew or Arabic, or the deck says so) is set right to left: a
+// list holds paragraphs of one direction, and one set otherwise than the
+// level around it stands in the language of its direction, so that babel
+// puts its bullets and levels on the right. A numbered list goes on
+// counting across the change; a plain line stands in that language too.
+// Text in the paragraphs is written as before. XeLaTeX and pdfLaTeX keep
+// every paragraph left to right.
+TEST(SlideWriterTest, RightToLeftParagraphsUnderLuaLatex) {
+  model::Paragraph marked = Para("Windows 11");
+  marked.right_to_left = true;
+  const struct {
+    const char* name;
+    std::vector<model::Paragraph> paragraphs;
+    const char* latex;
+  } cases[] = {
+      {"an item of each direction on one slide",
+       {Para("שלום"), Para("Hello שלום")},
+       "   \\begin{otherlanguage}{righttoleft}\\bi \n"
+       "   \\item \\foreignlanguage{hebrew}{שלום}\n"
+       "   \\ei\\end{otherlanguage}\n"
+       "   \\bi \n   \\item Hello \\foreignlanguage{hebrew}{שלום}\n   \\ei\n"},
+      {"levels of both directions inside a right-to-left item",
+       {Para("« مرحبا » and more"), Para("عربي", 2), Para("English", 2), Para("عربي")},
+       "   \\begin{otherlanguage}{righttoleft}\\bi \n"
+       "   \\item « \\foreignlanguage{arabic}{مرحبا} » and more\n"
+       "      \\bi \n      \\item \\foreignlanguage{arabic}{عربي}\n      \\ei\n"
+       "      \\begin{otherlanguage}{english}\\bi \n      \\item English\n"
+       "      \\ei\\end{otherlanguage}\n"
+       "   \\item \\foreignlanguage{arabic}{عربي}\n"
+       "   \\ei\\end{otherlanguage}\n"},
+      {"the deck's direction, and numbers that go on across the change",
+       {Numbered("one", 1, Numbering::kArabic, Punctuation::kPeriod, 4), marked,
+        Numbered("three", 1, Numbering::kArabic, Punctuation::kPeriod, 4)},
+       "   \\begin{enumerate}[<+->][1.]\n   \\setcounter{enumi}{3}\n   \\item one\n"
+       "   \\end{enumerate}\n"
+       "   \\begin{otherlanguage}{righttoleft}\\bi \n   \\item Windows 11\n"
+       "   \\ei\\end{otherlanguage}\n"
+       "   \\begin{enumerate}[<+->][1.]\n   \\setcounter{enumi}{3}\n   \\item three\n"
+       "   \\end{enumerate}\n"},
+      {"a numbered list of two directions",
+       {Numbered("one", 1, Numbering::kArabic, Punctuation::kPeriod),
+        Numbered("שתיים", 1, Numbering::kArabic, Punctuation::kPeriod),
+        Numbered("שלוש", 1, Numbering::kArabic, Punctuation::kPeriod)},
+       "   \\begin{enumerate}[<+->][1.]\n   \\item one\n   \\end{enumerate}\n"
+       "   \\begin{otherlanguage}{righttoleft}\\begin{enumerate}[<+->][1.]\n"
+       "   \\setcounter{enumi}{1}\n"
+       "   \\item \\foreignlanguage{hebrew}{שתיים}\n   \\item \\foreignlanguage{hebrew}{שלוש}\n"
+       "   \\end{enumerate}\\end{otherlanguage}\n"},
+      {"plain lines", {Plain("שלום"), Plain("12 hello")},
+       "\\begin{otherlanguage}{righttoleft}\\foreignlanguage{hebrew}{שלום}\\par"
+       "\\end{otherlanguage}\n12 hello\\par\n"},
+  };
+  for (const auto& c : cases) {
+    const model::Slide slide = SlideOf(1, {TextBlock(c.paragraphs), TextBlock({Plain("end")})});
+    EXPECT_EQ(FrameBodyFor(slide, Engine::kLuaLatex), std::string(c.latex) + "end\\par\n")
+        << c.name;
+    // The other engines set the same text left to right.
+    for (const Engine engine : {Engine::kXeLatex, Engine::kPdfLatex}) {
+      const std::string body = FrameBodyFor(slide, engine);
+      EXPECT_EQ(body.find("otherlanguage"), std::string::npos) << c.name << "\n" << body;
+    }
+  }
+}
+
+// The deck's scripts say whether a paragraph of its text or notes runs
+// right to left; a right-to-left title, or a table cell, which stay left
+// to right, do not.
+TEST(SlideWriterTest, DeckScriptsTellRightToLeftParagraphs) {
+  model::Presentation deck;
+  deck.slides.push_back(SlideOf(1, {TextBlock({Para("Hello שלום")})}));
+  deck.slides[0].title = Para("שלום");
+  EXPECT_EQ(DeckScripts(deck), static_cast<unsigned>(kHebrewScript));
+  deck.slides[0].notes.push_back(Para("שלום"));
+  EXPECT_EQ(DeckScripts(deck), kHebrewScript | kRightToLeftParagraphs);
+  deck.slides[0].notes.clear();
+  model::Paragraph marked = Para("Windows");
+  marked.right_to_left = true;
+  deck.slides[0].bands[0].columns[0].blocks[0].paragraphs.push_back(marked);
+  EXPECT_EQ(DeckScripts(deck), kHebrewScript | kRightToLeftParagraphs);
+}
+
+// A deck of bullets alone is written as an outline is: its lists change
+// direction as the outline's do (writer.h).
+TEST(SlideWriterTest, RightToLeftBulletsOfAnOutlineSlide) {
+  const model::Slide slide =
+      SlideOf(1, {TextBlock({Para("עברית"), Para("nested", 2), Para("שלום", 3), Para("Back")})});
+  EXPECT_EQ(FrameBodyFor(slide, Engine::kLuaLatex),
+            "   \\begin{otherlanguage}{righttoleft}\\bi \n"
+            "   \\item \\foreignlanguage{hebrew}{עברית}\n"
+            "      \\begin{otherlanguage}{english}\\bi \n"
+            "      \\item nested\n"
+            "         \\begin{otherlanguage}{righttoleft}\\bi \n"
+            "         \\item \\foreignlanguage{hebrew}{שלום}\n"
+            "         \\ei\\end{otherlanguage}\n"
+            "         \\ei\\end{otherlanguage}\n"
+            "   \\ei\\end{otherlanguage}\n"
+            "   \\bi \n"
+            "   \\item Back\n"
+            "   \\ei\n");
+}
+
 // Beamer's enumerate templates for every numbering and punctuation, the
 // start set on the counter; letters past z and numbers below one, which
 // LaTeX cannot write as letters or roman numerals, are counted in digits.

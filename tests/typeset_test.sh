@@ -15,6 +15,16 @@
 #   absent: TEXT  text the slides must not show
 #   report: N     slide N is reported set below the readable size (none
 #                 may be reported but these)
+#   rtl: TEXT, ltr: TEXT, nested: A > B, order: W1 W2, steps: A < B
+#                 where lines stand: the paragraph of TEXT set right to
+#                 left (its words on the right half, its bullet right of
+#                 them) or left to right, B a level below A, W1 left of W2
+#                 on one line, B uncovered after A (lines_on_page.pl);
+#                 checked under lualatex,
+#                 which sets right-to-left paragraphs so, on a copy of the
+#                 document with its bullets set as "•"
+#   breaks: SPEC  a long paragraph broken into lines only between its
+#                 words ("|") or their syllables ("-") (lines_on_page.pl)
 #   # ...         a comment
 # A fixture must convert to exactly as many frames as it has titles,
 # compile without a LaTeX error, show its titles in order and other texts
@@ -26,7 +36,9 @@
 # lualatex and xelatex they are compared in compatibility form (NFKC),
 # without the direction marks pdftotext puts around right-to-left text:
 # pdftotext reads Arabic back as its presentation forms, in logical order
-# between such marks, and Hebrew in logical order likewise.
+# between such marks, and Hebrew in logical order likewise. Thai is
+# compared without its vowel and tone marks above and below the line,
+# which pdftotext may read after the letter that follows theirs.
 #
 # The fixture is an RTF outline or a deck (.pptx, .odp); NAME.expect sits
 # beside it, shared by fixtures of one name.
@@ -96,6 +108,8 @@ shape=
 show_notes=
 absent=()
 reports=()
+directions=0
+breaks=0
 while IFS= read -r line; do
   case $line in
     '' | '#'*) ;;
@@ -109,10 +123,16 @@ while IFS= read -r line; do
     'page1: '*) page1+=("${line#page1: }") ;;
     'absent: '*) absent+=("${line#absent: }") ;;
     'report: '*) reports+=("slide ${line#report: }: text set below the readable size") ;;
+    'rtl: '* | 'ltr: '* | 'nested: '* | 'order: '* | 'steps: '*) directions=1 ;;
+    'breaks: '*) breaks=1 ;;
     *) fail "unknown line in $expect: $line" ;;
   esac
 done <"$expect"
 ((${#titles[@]} > 0)) || fail "$expect expects no frame"
+# LuaLaTeX breaks Thai by babel's patterns for it.
+if ((breaks)) && [ "$engine" = lualatex ] && [ -z "$(kpsewhich hyph-th.tex)" ]; then
+  skip "LaTeX cannot find hyph-th.tex, the Thai patterns (Debian package texlive-lang-other)"
+fi
 [ "$engine" = pdflatex ] || options+=("--engine=$engine")
 
 work=$(mktemp -d)
@@ -178,7 +198,8 @@ squeeze() {
   if [ "$engine" = pdflatex ]; then
     perl -CSD -MUnicode::Normalize -pe 's/\x{131}(?=\p{Mn})/i/g; s/\x{237}(?=\p{Mn})/j/g; $_ = NFC($_)'
   else
-    perl -CSD -MUnicode::Normalize -pe '$_ = NFKC($_); s/[\x{200E}\x{200F}\x{202A}-\x{202E}\x{2066}-\x{2069}]//g'
+    perl -CSD -MUnicode::Normalize -pe '$_ = NFKC($_); s/[\x{200E}\x{200F}\x{202A}-\x{202E}\x{2066}-\x{2069}]//g;
+      s/[\x{0E31}\x{0E34}-\x{0E3A}\x{0E47}-\x{0E4E}]//g'
   fi | if [ "$engine" = xelatex ]; then
     # XeTeX's PDF gives a Devanagari vowel sign set before its consonant
     # (and others beside it) no text: the signs are left out of both sides.
@@ -229,6 +250,19 @@ if [ -n "$shape" ]; then
     off = (s[1] / s[2]) / (r[1] / r[2]) - 1;
     exit (off < -0.01 || off > 0.01) }' ||
     fail "pages of $size pt, not of the shape $shape"
+fi
+if ((breaks)); then
+  perl "$here/lines_on_page.pl" breaks "$tex.pdf" "$expect" ||
+    fail "lines broken otherwise than expected"
+fi
+if ((directions)) && [ "$engine" = lualatex ]; then
+  # The bullets as a character, which pdftotext places.
+  sed 's/^\\begin{document}$/\\setbeamertemplate{itemize item}{•}\\setbeamertemplate{itemize subitem}{•}\\setbeamertemplate{itemize subsubitem}{•}\n&/' \
+    "$tex.tex" >bullets.tex
+  grep -q '^\\setbeamertemplate{itemize item}{•}' bullets.tex || fail "no place for the bullets"
+  typeset_file bullets || fail "the document with its bullets as characters does not typeset"
+  perl "$here/lines_on_page.pl" directions bullets.pdf "$expect" ||
+    fail "paragraphs set otherwise than expected"
 fi
 placed=$tex
 if [ -n "$show_notes" ]; then

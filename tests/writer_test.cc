@@ -338,6 +338,57 @@ TEST(BeamerWriterTest, EmptyParagraphsAndLevels) {
             "\\end{frame}\n\\end{document}\n");
 }
 
+// An outline written for LuaLaTeX with every script: a paragraph that
+// begins in Hebrew or Arabic is an item of a list set right to left,
+// which stands in babel's language of that direction; a change of
+// direction at a level closes its list there, and the lists' languages
+// close with them, at a frame's end and at the document's. Written for
+// pdfLaTeX, the same outline has no such lists.
+TEST(BeamerWriterTest, OutlineListsOfBothDirections) {
+  for (const Engine engine : {Engine::kLuaLatex, Engine::kPdfLatex}) {
+    std::ostringstream doc, console;
+    BeamerWriter writer(BeamerOutput{doc, console, false});
+    DocumentSettings settings;
+    settings.engine = engine;
+    writer.WriteHeader(settings);
+    const size_t preamble = doc.str().size();
+    using IfEmpty = model::OutlineSink::IfEmpty;
+    writer.Title(Para("One"), IfEmpty::kKeep);
+    writer.Body(Para("שלום"));
+    writer.Body(Para("level two", 2));
+    writer.Body(Para("عربي", 3));
+    writer.Title(Para("Two"), IfEmpty::kKeep);
+    writer.Body(Para("first"));
+    writer.Body(Para("שני"));
+    writer.Body(Para("שלישי", 2));
+    writer.WriteTrailer();
+    const std::string body = doc.str().substr(preamble);
+    if (engine == Engine::kPdfLatex) {
+      EXPECT_EQ(body.find("otherlanguage"), std::string::npos) << body;
+      continue;
+    }
+    EXPECT_EQ(body,
+              "\\section{1}\n\\begin{frame}\n\\frametitle{One}\n\\pause\n"
+              "   \\begin{otherlanguage}{righttoleft}\\bi \n"
+              "   \\item \\foreignlanguage{hebrew}{שלום}\n"
+              "      \\begin{otherlanguage}{english}\\bi \n"
+              "      \\item level two\n"
+              "         \\begin{otherlanguage}{righttoleft}\\bi \n"
+              "         \\item \\foreignlanguage{arabic}{عربي}\n"
+              "         \\ei\\end{otherlanguage}\n"
+              "      \\ei\\end{otherlanguage}\n"
+              "   \\ei\\end{otherlanguage}\n"
+              "\\end{frame}\n\n\\begin{frame}\n\\frametitle{Two}\n\\pause\n"
+              "   \\bi \n   \\item first\n"
+              "   \\ei\n"
+              "   \\begin{otherlanguage}{righttoleft}\\bi \n"
+              "   \\item \\foreignlanguage{hebrew}{שני}\n"
+              "      \\bi \n      \\item \\foreignlanguage{hebrew}{שלישי}\n"
+              "     \\ei\n   \\ei\\end{otherlanguage}\n"
+              "\\end{frame}\n\\end{document}\n");
+  }
+}
+
 // A presentation: a frame for every slide, titled or not, and one report
 // line for each slide with characters written as "?", by its number.
 TEST(BeamerWriterTest, PresentationSlidesAndTheirReplacements) {

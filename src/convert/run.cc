@@ -188,7 +188,11 @@ Converted Convert(std::istream& Infile, std::ostream& Outfile, std::ostream& Con
   converted.status = ScanParagraphs(Infile, writer);
   if (converted.status.ok()) writer.WriteTrailer();
   converted.frames = writer.frames();
-  converted.notes = writer.FitReport();
+  // As a deck's: the slides with "?" (and the suggestion of a Unicode
+  // engine), then those set below the readable size.
+  converted.notes = writer.ReplacementReport();
+  converted.notes.insert(converted.notes.end(), writer.FitReport().begin(),
+                         writer.FitReport().end());
   return converted;
 }
 

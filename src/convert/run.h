@@ -19,8 +19,9 @@ namespace foilsmith {
 struct Converted {
   Status status;
   int frames = 0;
-  // What the user is told beside the document: its frames set below the
-  // readable size.
+  // What the user is told beside the document: its frames with characters
+  // written as "?" (and, under pdfLaTeX, the suggestion of a Unicode
+  // engine), then those set below the readable size.
   std::vector<std::string> notes;
 };
 
@@ -60,8 +61,9 @@ struct FileResult {
   // kWrite on the output.
   Status status;
   int frames = 0;  // frames written
-  // Lines to tell the user about a deck that was converted: its slides
-  // with characters outside the character table.
+  // Lines to tell the user about an outline or deck that was converted:
+  // its slides with characters outside the character table, and the rest
+  // of its report.
   std::vector<std::string> notes;
 };
 

@@ -23,6 +23,11 @@ struct ConversionState {
   // its preamble has set up.
   Engine engine = Engine::kPdfLatex;
   unsigned scripts = 0;
+  // The direction of each list open, by its level (2 the outermost; 1 is
+  // the frame's, left to right): right to left where set. A list whose
+  // direction is not that of the level around it stands in the language
+  // of its direction (writer.h).
+  bool right_to_left[5] = {};
 };
 
 // Where the writer sends its lines: the document and the console's

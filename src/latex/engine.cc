@@ -118,6 +118,51 @@ unsigned ScriptOf(char32_t c) {
   return 0;
 }
 
+StrongDirection StrongDirectionOf(char32_t c) {
+  using D = StrongDirection;
+  if (c < 0x80) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ? D::kLeftToRight : D::kNeither;
+  }
+  if (c < 0xC0) return c == 0xAA || c == 0xB5 || c == 0xBA ? D::kLeftToRight : D::kNeither;
+  if (c < 0x0300) return c == 0xD7 || c == 0xF7 ? D::kNeither : D::kLeftToRight;
+  if (c < 0x0370) return D::kNeither;  // combining accents
+  if (c < 0x0590) return D::kLeftToRight;  // Greek, Cyrillic, Armenian
+  if (c < 0x0900) {
+    // Hebrew, Arabic, Syriac, Thaana, N'Ko, Samaritan, Mandaic: their
+    // letters; the Arabic digits are numbers, the marks follow a letter.
+    if ((c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9)) return D::kNeither;
+    if ((c >= 0x0591 && c <= 0x05C7) || (c >= 0x0610 && c <= 0x061A) ||
+        (c >= 0x064B && c <= 0x065F)) {
+      return D::kNeither;
+    }
+    return D::kRightToLeft;
+  }
+  if (c < 0x2000) return D::kLeftToRight;  // Indic, Thai, Georgian, Hangul jamo, Latin and Greek extended
+  if (c < 0x2C00) return D::kNeither;      // punctuation, symbols, arrows, mathematics
+  if (c < 0x2E00) return D::kLeftToRight;
+  if (c < 0x3040) {
+    // CJK punctuation and symbols, but the iteration marks and Hangzhou
+    // numerals, which are letters.
+    return (c >= 0x3005 && c <= 0x3007) || (c >= 0x3021 && c <= 0x3029) ? D::kLeftToRight
+                                                                       : D::kNeither;
+  }
+  if (c < 0xD800) return D::kLeftToRight;  // kana, ideographs, Yi, hangul
+  if (c < 0xF900) return D::kNeither;      // surrogates, private use
+  if (c < 0xFB1D) return D::kLeftToRight;  // compatibility ideographs, Latin ligatures
+  if (c < 0xFE00) return D::kRightToLeft;  // Hebrew and Arabic presentation forms
+  if (c < 0xFE70) return D::kNeither;      // variation selectors, CJK and small forms
+  if (c < 0xFEFF) return D::kRightToLeft;  // Arabic presentation forms B
+  if (c < 0xFF21) return D::kNeither;
+  if (c < 0x10000) {
+    return (c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A) || (c >= 0xFF66 && c <= 0xFFDC)
+               ? D::kLeftToRight
+               : D::kNeither;
+  }
+  if ((c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF)) return D::kRightToLeft;
+  if (c >= 0x1F000 && c <= 0x1FBFF) return D::kNeither;  // emoji and other symbols
+  return c <= 0x10FFFF ? D::kLeftToRight : D::kNeither;
+}
+
 void AddScriptsOf(std::string_view text, unsigned& scripts) {
   for (size_t i = 0; i < text.size();) {
     // ASCII, the most of most texts, is in none of them.
@@ -143,6 +188,8 @@ std::string_view LanguageOf(unsigned script, unsigned scripts) {
 std::string EnginePreamble(Engine engine, unsigned scripts) {
   if (!IsUnicodeEngine(engine)) return {};
   const bool lua = engine == Engine::kLuaLatex;
+  if (!SetsRightToLeftParagraphs(engine)) scripts &= ~static_cast<unsigned>(kRightToLeftParagraphs);
+  const bool rtl_paragraphs = (scripts & kRightToLeftParagraphs) != 0;
   // Beamer sets its text in the sans-serif family. Noto covers Latin,
   // Greek and Cyrillic; where it is missing, DejaVu does, and without
   // either the engine's default (Latin Modern) stands.
@@ -158,19 +205,39 @@ std::string EnginePreamble(Engine engine, unsigned scripts) {
   // direction and its line breaking; the writer marks its runs with
   // \foreignlanguage. babel's bidi setting sets right-to-left runs right
   // to left: "basic" is LuaTeX's own, "default" XeTeX's.
-  if (scripts & (kArabicScript | kHebrewScript)) {
+  if (rtl_paragraphs) {
+    // babel's layout of lists sets a list begun right to left with its
+    // bullets on the right and its levels indented from the right.
+    lines += "\\usepackage[bidi=basic,layout=lists]{babel}\n";
+  } else if (scripts & (kArabicScript | kHebrewScript)) {
     lines += lua ? "\\usepackage[bidi=basic]{babel}\n" : "\\usepackage[bidi=default]{babel}\n";
   } else {
     lines += "\\usepackage{babel}\n";
   }
   lines += "\\babelprovide[import,main]{english}\n";
+  if (rtl_paragraphs) {
+    // The language of a right-to-left paragraph: Hebrew's direction, and
+    // no font of its own, so that the main font sets what is not marked
+    // as Arabic or Hebrew in it. A list set left to right inside one set
+    // right to left is not mirrored as it is (babel leaves it so).
+    lines.append("\\babelprovide[import=he]{").append(kRightToLeftLanguage).append("}\n");
+    lines +=
+        "\\makeatletter\\def\\bbl@listparshape#1#2#3{\\parshape #1 #2 #3 "
+        "\\ifnum\\bbl@getluadir{page}=\\bbl@getluadir{par}\\shapemode\\z@"
+        "\\else\\shapemode\\tw@\\fi}\\makeatother\n";
+  }
   for (const ScriptFont& s : kScriptFonts) {
     if (!(scripts & s.script) || LanguageOf(s.script, scripts) != s.language) continue;
     const std::string font(s.font);
     // Devanagari's conjuncts need HarfBuzz under LuaTeX; XeTeX always
     // shapes with it.
     const std::string options = lua && s.script == kDevanagariScript ? "[Renderer=HarfBuzz]" : "";
-    lines.append("\\babelprovide[import]{").append(s.language).append("}\n");
+    // LuaTeX breaks Thai between words where its patterns (Debian's
+    // texlive-lang-other) allow, as babel's Thai sets it up; XeTeX by
+    // the ICU rules below.
+    const std::string_view provide = lua && s.script == kThaiScript ? "[import,hyphenrules=thai]{"
+                                                                     : "[import]{";
+    lines.append("\\babelprovide").append(provide).append(s.language).append("}\n");
     lines.append("\\IfFontExistsTF{").append(font).append("}{");
     lines.append("\\babelfont[").append(s.language).append("]{rm}").append(options);
     lines.append("{").append(font).append("}");

@@ -17,7 +17,9 @@ inline bool IsUnicodeEngine(Engine engine) { return engine != Engine::kPdfLatex;
 
 // The scripts that need a font or a direction of their own, as bits. Latin,
 // Greek and Cyrillic (the main font's) and everything common to scripts
-// (blanks, digits, punctuation) are none of them.
+// (blanks, digits, punctuation) are none of them. One more bit says that
+// the document has paragraphs set right to left (under LuaLaTeX, which
+// sets them so).
 enum ScriptBits : unsigned {
   kArabicScript = 1u << 0,
   kHebrewScript = 1u << 1,
@@ -26,8 +28,28 @@ enum ScriptBits : unsigned {
   kHanScript = 1u << 4,     // ideographs, and CJK punctuation and forms
   kKanaScript = 1u << 5,    // hiragana and katakana
   kHangulScript = 1u << 6,
-  kEveryScript = (1u << 7) - 1,
+  kRightToLeftParagraphs = 1u << 7,
+  kEveryScript = (1u << 8) - 1,
 };
+
+// A character's direction as the Unicode bidi rule for a paragraph's
+// level reads it, by its block: the letters of Hebrew, Arabic and the
+// other right-to-left scripts are strong right to left, every other
+// letter strong left to right; digits, blanks, punctuation, symbols and
+// combining marks are neither.
+enum class StrongDirection : unsigned char { kNeither, kLeftToRight, kRightToLeft };
+StrongDirection StrongDirectionOf(char32_t c);
+
+// Whether the engine sets a paragraph right to left as a whole (its
+// bullet on the right, its levels indented from the right): LuaLaTeX
+// does; XeLaTeX keeps paragraphs left to right (their right-to-left runs
+// still run right to left), pdfLaTeX prints no such script.
+inline bool SetsRightToLeftParagraphs(Engine engine) { return engine == Engine::kLuaLatex; }
+
+// The babel language a right-to-left paragraph is set in: its direction,
+// with the main font, and none of the text's own languages (a run of
+// Arabic or Hebrew in it keeps its \foreignlanguage).
+inline constexpr char kRightToLeftLanguage[] = "righttoleft";
 
 // The script of the character `c` among the above, by its Unicode block;
 // 0 for any other.
@@ -44,7 +66,10 @@ std::string_view LanguageOf(unsigned script, unsigned scripts);
 // The preamble's font lines for `engine`: pdfLaTeX's T1 fonts (empty
 // here, the fixed preamble has them), or fontspec with a main font for
 // Latin, Greek and Cyrillic, and for each of `scripts` babel's language
-// with its font and, for Arabic and Hebrew, the right-to-left setting.
+// with its font and, for Arabic and Hebrew, the right-to-left setting;
+// under LuaLaTeX, with kRightToLeftParagraphs, the language of
+// right-to-left paragraphs and babel's layout of lists for them, and for
+// Thai its line breaking between words (by the Thai patterns).
 std::string EnginePreamble(Engine engine, unsigned scripts);
 
 // The preamble's lines that give the PDF each glyph's Unicode from its

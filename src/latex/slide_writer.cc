@@ -190,32 +190,46 @@ bool SameList(const ListMark& a, const ListMark& b) {
 }
 
 // The lists open while a block's paragraphs are written, outermost first.
+// A list holds paragraphs of one direction: one set right to left
+// (under LuaLaTeX) closes a list at its level set left to right, and the
+// other way round, and a list set otherwise than the level around it
+// stands in the language of its direction (ListLanguageBegin, writer.h).
 class Lists {
  public:
   Lists(std::string& out, bool overlays) : out_(out), overlays_(overlays) {}
 
-  // Writes paragraph `i` of `paragraphs` with LaTeX `text` (not empty).
-  void Write(const std::vector<model::Paragraph>& paragraphs, size_t i, std::string_view text) {
+  // Writes paragraph `i` of `paragraphs` with LaTeX `text` (not empty),
+  // set right to left where `right_to_left` says so.
+  void Write(const std::vector<model::Paragraph>& paragraphs, size_t i, std::string_view text,
+             bool right_to_left = false) {
     const model::Paragraph& p = paragraphs[i];
     std::string guarded;
     if (p.mark.kind == ListMark::Kind::kNone && open_.empty()) {
       // A line may follow \pause or a row's end, which would read a "["
       // or "<" at its start as their own.
+      out_.append(ListLanguageBegin(right_to_left, false));
       out_.append(GuardText(text, /*item=*/true, guarded));
-      out_ += "\\par\n";
+      out_ += right_to_left ? "\\par\\end{otherlanguage}\n" : "\\par\n";
       return;
     }
     const int depth = ListDepth(p);
     CloseTo(depth);
     const bool label = p.mark.kind != ListMark::Kind::kNone;
     if (label && Depth() == depth && !SameList(open_.back().mark, p.mark)) CloseTo(depth - 1);
+    // A numbered list set the other way goes on counting in the list of
+    // this paragraph's direction.
+    int64_t next_number = 0;
+    if (Depth() == depth && open_.back().right_to_left != right_to_left) {
+      if (label && open_.back().mark.kind == ListMark::Kind::kNumber) next_number = open_.back().next;
+      CloseTo(depth - 1);
+    }
     while (Depth() < depth) {
       const bool last = Depth() + 1 == depth;
       if (last && p.mark.kind == ListMark::Kind::kNumber) {
-        OpenNumbered(paragraphs, i);
+        OpenNumbered(paragraphs, i, right_to_left, next_number);
       } else {
         ListMark bullet;
-        Open(bullet);
+        Open(bullet, right_to_left);
         if (!last) {
           AppendIndent(out_, Depth());
           out_ += overlays_ ? "\\item<1->[]\n" : "\\item[]\n";
@@ -225,6 +239,7 @@ class Lists {
     AppendIndent(out_, depth);
     if (label) {
       out_ += "\\item ";
+      ++open_.back().next;
     } else {
       out_ += overlays_ ? "\\item<1->[] " : "\\item[] ";
     }
@@ -235,9 +250,11 @@ class Lists {
   void CloseTo(int depth) {
     while (Depth() > depth) {
       AppendIndent(out_, Depth());
-      out_ += open_.back().mark.kind == ListMark::Kind::kNumber ? "\\end{enumerate}\n"
-              : overlays_                                       ? "\\ei\n"
-                                                                : "\\end{itemize}\n";
+      out_ += open_.back().mark.kind == ListMark::Kind::kNumber ? "\\end{enumerate}"
+              : overlays_                                       ? "\\ei"
+                                                                : "\\end{itemize}";
+      if (open_.back().right_to_left != Outside(Depth() - 1)) out_ += "\\end{otherlanguage}";
+      out_ += "\n";
       open_.pop_back();
     }
   }
@@ -245,22 +262,36 @@ class Lists {
  private:
   struct OpenList {
     ListMark mark;
+    bool right_to_left = false;
+    int64_t next = 0;  // the number of its next item, in a numbered list
   };
 
   int Depth() const { return static_cast<int>(open_.size()); }
 
-  void Open(const ListMark& mark) {
-    open_.push_back({mark});
+  // The direction of the lists open to `depth` (0: the frame's).
+  bool Outside(int depth) const {
+    return depth > 0 && open_[static_cast<size_t>(depth - 1)].right_to_left;
+  }
+
+  void Open(const ListMark& mark, bool right_to_left) {
+    const bool outside = Outside(Depth());
+    open_.push_back({mark, right_to_left});
     AppendIndent(out_, Depth());
+    out_.append(ListLanguageBegin(right_to_left, outside));
     out_ += overlays_ ? "\\bi \n" : "\\begin{itemize}\n";
   }
 
   // Opens the enumerate list that paragraph `i` begins, counted from its
-  // start in its numbering, or in digits where letters would run out.
-  void OpenNumbered(const std::vector<model::Paragraph>& paragraphs, size_t i) {
+  // start in its numbering (or from `next_number`, where not 0: the list
+  // goes on from one set the other way), or in digits where letters would
+  // run out.
+  void OpenNumbered(const std::vector<model::Paragraph>& paragraphs, size_t i, bool right_to_left,
+                    int64_t next_number) {
     const model::Paragraph& first = paragraphs[i];
     const int depth = Depth() + 1;
-    const int64_t start = std::clamp(first.mark.start, -kLargestStart, kLargestStart);
+    const int64_t start = next_number != 0
+                              ? std::clamp<int64_t>(next_number, -kLargestStart, kLargestStart)
+                              : std::clamp(first.mark.start, -kLargestStart, kLargestStart);
     int64_t items = 0;
     for (size_t j = i; j < paragraphs.size(); ++j) {
       const model::Paragraph& p = paragraphs[j];
@@ -278,12 +309,14 @@ class Lists {
     if ((letters && (start < 1 || start + items - 1 > 26)) || (roman && start < 1)) {
       numbering = ListMark::Numbering::kArabic;
     }
-    open_.push_back({first.mark});
+    const bool outside = Outside(Depth());
+    open_.push_back({first.mark, right_to_left, start});
     int enumerates = 0;
     for (const OpenList& list : open_) {
       if (list.mark.kind == ListMark::Kind::kNumber) ++enumerates;
     }
     AppendIndent(out_, depth);
+    out_.append(ListLanguageBegin(right_to_left, outside));
     out_ += overlays_ ? "\\begin{enumerate}[<+->][" : "\\begin{enumerate}[";
     out_ += NumberTemplate(first.mark, numbering);
     out_ += "]\n";
@@ -433,10 +466,22 @@ unsigned DeckScripts(const model::Presentation& deck) {
   const auto add = [&scripts](const model::Paragraph& p) {
     for (const model::Run& run : p.runs) AddScriptsOf(run.text, scripts);
   };
+  // The paragraphs that may be set right to left: those of text blocks
+  // and notes (not titles or table cells).
+  const auto direction = [&scripts](const model::Paragraph& p) {
+    if (!(scripts & kRightToLeftParagraphs) && IsRightToLeft(p)) scripts |= kRightToLeftParagraphs;
+  };
   for (const model::Slide& slide : deck.slides) {
     add(slide.title);
     model::ForEachParagraph(slide, add);
-    for (const model::Paragraph& p : slide.notes) add(p);
+    for (const model::Paragraph& p : slide.notes) add(p), direction(p);
+    for (const model::Band& band : slide.bands) {
+      for (const model::Column& column : band.columns) {
+        for (const model::Block& block : column.blocks) {
+          for (const model::Paragraph& p : block.paragraphs) direction(p);
+        }
+      }
+    }
     if (slide.section) AddScriptsOf(*slide.section, scripts);
     model::ForEachPicture(slide, [&scripts](const model::Picture& p) { AddScriptsOf(p.alt, scripts); });
   }
@@ -483,7 +528,9 @@ size_t SlideWriter::Write(const model::Slide& slide) {
     std::string lines;
     for (int i = 2; i <= st_.lastlevel; ++i) {
       AppendIndent(lines, st_.lastlevel - i + 1);
-      lines += "\\ei\n";
+      lines += "\\ei";
+      lines += ListLanguageEnd(st_, st_.lastlevel - i + 2);
+      lines += "\n";
     }
     if (st_.frameopen) lines += "\\end{frame}\n\n";
     st_.frameopen = false;
@@ -530,7 +577,8 @@ size_t SlideWriter::Write(const model::Slide& slide) {
     frame_.clear();
     model::ForEachParagraph(slide, [&](const model::Paragraph& paragraph) {
       MakeText(paragraph, /*links=*/true);
-      item(st_, out_, std::clamp(paragraph.level, 1, 8) + 1, text_);
+      item(st_, out_, std::clamp(paragraph.level, 1, 8) + 1, text_,
+           SetRightToLeft(paragraph, TextTarget{st_.engine, st_.scripts}));
     });
     return replaced_;
   }
@@ -584,7 +632,7 @@ void SlideWriter::WriteText(const std::vector<model::Paragraph>& paragraphs, boo
     MakeText(paragraphs[i], /*links=*/true);
     if (text_.empty()) continue;
     text.swap(text_);
-    lists.Write(paragraphs, i, text);
+    lists.Write(paragraphs, i, text, SetRightToLeft(paragraphs[i], TextTarget{st_.engine, st_.scripts}));
     text.swap(text_);
   }
   lists.CloseTo(0);

@@ -44,7 +44,9 @@ size_t DeckParagraphLatexBytes(const model::Paragraph& paragraph);
 std::string DeckPackages(const model::Presentation& deck);
 
 // The scripts (engine.h) of everything the deck says: its slides' text,
-// notes, section names and pictures' alternate text.
+// notes, section names and pictures' alternate text; and
+// kRightToLeftParagraphs when a paragraph of its text blocks or notes
+// runs right to left (IsRightToLeft).
 unsigned DeckScripts(const model::Presentation& deck);
 
 // Appends `url` to `out` as the first argument of \href, or returns false

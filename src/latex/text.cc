@@ -381,4 +381,21 @@ size_t CharactersWithoutLatex(std::string_view utf8, const TextTarget& target) {
   return AppendPlainText(latex, utf8, target);
 }
 
+bool IsRightToLeft(const model::Paragraph& paragraph) {
+  if (paragraph.right_to_left) return true;
+  for (const model::Run& run : paragraph.runs) {
+    if (run.kind != model::Run::Kind::kText) continue;
+    const std::string_view text = run.text;
+    for (size_t i = 0; i < text.size();) {
+      const char32_t c = ReadUtf8(text, i);
+      switch (StrongDirectionOf(c)) {
+        case StrongDirection::kLeftToRight: return false;
+        case StrongDirection::kRightToLeft: return true;
+        case StrongDirection::kNeither: break;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace foilsmith

@@ -67,6 +67,19 @@ size_t AppendPlainText(std::string& out, std::string_view utf8, const TextTarget
 // How many characters of `utf8` AppendPlainText writes as "?".
 size_t CharactersWithoutLatex(std::string_view utf8, const TextTarget& target = {});
 
+// Whether the paragraph's text runs right to left as a whole, by the
+// Unicode bidi rule for a paragraph's level: the deck sets it so, or the
+// first character of its text with a strong direction (engine.h) is a
+// right-to-left one.
+bool IsRightToLeft(const model::Paragraph& paragraph);
+
+// Whether the paragraph is set right to left for `target`: it is so
+// (IsRightToLeft), and the target's engine sets such paragraphs
+// (SetsRightToLeftParagraphs).
+inline bool SetRightToLeft(const model::Paragraph& paragraph, const TextTarget& target) {
+  return SetsRightToLeftParagraphs(target.engine) && IsRightToLeft(paragraph);
+}
+
 }  // namespace foilsmith
 
 #endif  // FOILSMITH_LATEX_TEXT_H_

@@ -106,8 +106,9 @@ constexpr int kFirstBulletLevel = 2;
 constexpr int kDeepestBulletLevel = 4;
 
 // The lines a frame's opening or a bullet writes before its text, formatted
-// in place. At most three lists close or open on the way (the writer keeps
-// `lastlevel` within the deepest level), so they are short.
+// in place. At most three lists close or open on the way, and one more
+// that is set the other way (the writer keeps `lastlevel` within the
+// deepest level), so they are short.
 class Lines {
  public:
   void Append(std::string_view text) {
@@ -123,7 +124,7 @@ class Lines {
   std::string_view view() const { return std::string_view(lines_, static_cast<size_t>(end_ - lines_)); }
 
  private:
-  char lines_[256];
+  char lines_[512];
   char* end_ = lines_;
 };
 
@@ -276,7 +277,9 @@ void newframe(ConversionState& st, const BeamerOutput& out,
   const int last = std::min(st.lastlevel, kDeepestBulletLevel);
   for (int i = 2; i <= last; ++i) {
     lines.AppendIndent(last - i + 2);
-    lines.Append("\\ei\n");
+    lines.Append("\\ei");
+    lines.Append(ListLanguageEnd(st, last - i + 2));
+    lines.Append("\n");
   }
   if (st.frameopen) lines.Append("\\end{frame}\n\n");
   st.frameopen = true;
@@ -295,8 +298,19 @@ void newframe(ConversionState& st, const BeamerOutput& out,
   out.Outfile.flush();
 }
 
+std::string_view ListLanguageEnd(const ConversionState& st, int level) {
+  if (level < kFirstBulletLevel || level > kDeepestBulletLevel) return {};
+  return st.right_to_left[level] != st.right_to_left[level - 1] ? "\\end{otherlanguage}"
+                                                                 : std::string_view();
+}
+
+std::string_view ListLanguageBegin(bool right_to_left, bool outside) {
+  if (right_to_left == outside) return {};
+  return right_to_left ? "\\begin{otherlanguage}{righttoleft}" : "\\begin{otherlanguage}{english}";
+}
+
 void item(ConversionState& st, const BeamerOutput& out, int style,
-          std::string_view text) {
+          std::string_view text, bool right_to_left) {
   // A list item needs a frame around it.
   if (!st.frameopen) newframe(st, out, "");
   style = std::clamp(style, kFirstBulletLevel, kDeepestBulletLevel);
@@ -307,12 +321,26 @@ void item(ConversionState& st, const BeamerOutput& out, int style,
   // step: LaTeX wants an item before a nested list.
   Lines lines;
   const int last = std::min(st.lastlevel, kDeepestBulletLevel);
-  for (int i = style + 1; i <= last; ++i) {
+  for (int level = last; level > style; --level) {
     lines.AppendIndent(last);
-    lines.Append("\\ei\n");
+    lines.Append("\\ei");
+    lines.Append(ListLanguageEnd(st, level));
+    lines.Append("\n");
   }
-  for (int i = last + 1; i <= style; ++i) {
+  // A list of the other direction at the item's level makes way for one
+  // of its own.
+  int open_from = last + 1;
+  if (style <= last && st.right_to_left[style] != right_to_left) {
     lines.AppendIndent(style);
+    lines.Append("\\ei");
+    lines.Append(ListLanguageEnd(st, style));
+    lines.Append("\n");
+    open_from = style;
+  }
+  for (int i = open_from; i <= style; ++i) {
+    lines.AppendIndent(style);
+    lines.Append(ListLanguageBegin(right_to_left, st.right_to_left[i - 1]));
+    st.right_to_left[i] = right_to_left;
     lines.Append("\\bi \n");
     if (i < style) {
       lines.AppendIndent(style);
@@ -331,8 +359,10 @@ void WriteTrailer(const ConversionState& st, std::ostream& Outfile) {
   if (st.lastlevel >= 2) {
     // Every list but the outermost closes with five spaces, whatever its
     // level; the outermost with three.
-    for (int i = 2; i <= st.lastlevel - 1; ++i) Outfile << "     \\ei\n";
-    Outfile << "   \\ei\n";
+    for (int level = st.lastlevel; level >= 3; --level) {
+      Outfile << "     \\ei" << ListLanguageEnd(st, level) << '\n';
+    }
+    Outfile << "   \\ei" << ListLanguageEnd(st, 2) << '\n';
   }
   if (st.frameopen) Outfile << "\\end{frame}\n";
   Outfile << "\\end{document}\n";
@@ -373,6 +403,15 @@ Status BeamerWriter::Refused() {
   return Status::Error(Status::Kind::kTooLong, "", kLatexTooLongReason);
 }
 
+void BeamerWriter::CountReplaced(size_t characters) {
+  if (characters == 0) return;
+  // The frame's count grows as its paragraphs are written.
+  if (replaced_.empty() || replaced_.back().slide != st_.frames) {
+    replaced_.push_back({st_.frames, 0});
+  }
+  replaced_.back().characters += characters;
+}
+
 Status BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
   size_t replaced = 0;
   if (!MakeText(title, replaced)) return Refused();
@@ -383,6 +422,7 @@ Status BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
   pending_fit_ = StreamFit(pending_text_.title_chars, pending_text_.title_breaks, aspect_ratio_);
   holding_ = true;
   newframe(st_, BeamerOutput{pending_, out_.Console, out_.live_console}, text_);
+  CountReplaced(replaced);
   return Status::Ok();
 }
 
@@ -393,7 +433,10 @@ Status BeamerWriter::Body(const model::Paragraph& whole) {
   const model::Paragraph& paragraph = BreakLongWords(whole, broken) ? broken : whole;
   size_t replaced = 0;
   if (!MakeText(paragraph, replaced)) return Refused();
-  if (!text_.empty()) WriteBody(paragraph);
+  if (!text_.empty()) {
+    WriteBody(paragraph);
+    CountReplaced(replaced);
+  }
   return Status::Ok();
 }
 
@@ -418,7 +461,7 @@ void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
     if (pending_fit_.Add(depth, chars, breaks)) WritePending();
   }
   item(st_, holding_ ? BeamerOutput{pending_, out_.Console, out_.live_console} : out_, style,
-       text_);
+       text_, SetRightToLeft(paragraph, TextTarget{st_.engine, st_.scripts}));
 }
 
 void BeamerWriter::WritePending() {

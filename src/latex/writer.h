@@ -88,8 +88,27 @@ void newframe(ConversionState& st, const BeamerOutput& out,
 // are written at 2, levels beyond Beamer's three lists at 4; a level more
 // than one below the previous line opens its lists with an empty item in
 // each but the last.
+// A bullet set right to left (`right_to_left`, under LuaLaTeX) is an item
+// of a list set so: a list at its level set the other way is closed
+// first, and the lists opened for it are set right to left. A list set
+// otherwise than the level around it (the frame: left to right) opens
+// inside "\begin{otherlanguage}{righttoleft}" (or "{english}", left to
+// right inside right to left) and closes with "\end{otherlanguage}" after
+// its "\ei"; babel then sets its items, bullets and nested levels from
+// the right.
 void item(ConversionState& st, const BeamerOutput& out, int style,
-          std::string_view text);
+          std::string_view text, bool right_to_left = false);
+
+// What follows "\ei" when the list at `level` (2 the outermost) closes:
+// "\end{otherlanguage}" when it stands in a language of its direction,
+// else nothing.
+std::string_view ListLanguageEnd(const ConversionState& st, int level);
+
+// What goes before the opening of a list set `right_to_left` inside one
+// set `outside` (the frame's: left to right): the language of its
+// direction, "\begin{otherlanguage}{righttoleft}" or
+// "\begin{otherlanguage}{english}", where the two differ, else nothing.
+std::string_view ListLanguageBegin(bool right_to_left, bool outside);
 
 // Closes the open lists, the open frame and the document, then flushes.
 void WriteTrailer(const ConversionState& st, std::ostream& Outfile);
@@ -130,11 +149,13 @@ class BeamerWriter : public model::OutlineSink {
   // readable size", N the slide's number (an outline's frame number).
   const std::vector<std::string>& FitReport() const { return fit_report_; }
 
-  // One line per slide of a presentation with characters outside the
-  // table: "slide N: K characters not in the character table, written
-  // as \"?\"", and one per slide with pictures that could not be
-  // converted: "slide N: K pictures not shown". Under pdfLaTeX, when
-  // characters were written as "?", a last line suggests a Unicode engine.
+  // One line per slide with characters outside the table: "slide N: K
+  // characters not in the character table, written as \"?\"" (an
+  // outline's slide numbered as its frame, counted as its paragraphs are
+  // written), and one per slide of a presentation with pictures that
+  // could not be converted: "slide N: K pictures not shown". Under
+  // pdfLaTeX, when characters were written as "?", a last line suggests a
+  // Unicode engine.
   std::vector<std::string> ReplacementReport() const;
 
  private:
@@ -142,6 +163,8 @@ class BeamerWriter : public model::OutlineSink {
   // The paragraph's LaTeX in text_; false when it would pass the limit.
   bool MakeText(const model::Paragraph& paragraph, size_t& replaced);
   Status Refused();
+  // Adds `characters` written as "?" to the count of the frame open.
+  void CountReplaced(size_t characters);
 
   struct Replaced {
     int slide;

@@ -83,9 +83,13 @@ struct ListMark {
 // the writer decides how deep a list can go.
 // Consecutive numbered paragraphs of one level and numbering are one
 // list, counted from the first one's start.
+// A paragraph the deck sets right to left (as Arabic and Hebrew text is)
+// says so; one that does not say, or says left to right (which decks
+// write as a default), goes by its text (the writer decides).
 struct Paragraph {
   int level = 1;
   ListMark mark;
+  bool right_to_left = false;
   std::vector<Run> runs;
 
   bool empty() const { return runs.empty(); }
@@ -110,6 +114,7 @@ struct Paragraph {
   void Clear() {
     level = 1;
     mark = ListMark();
+    right_to_left = false;
     for (Run& run : runs) {
       run.text.clear();
       run.link.clear();

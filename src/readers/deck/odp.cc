@@ -201,6 +201,7 @@ class ContentHandler : public XmlHandler {
     bool begun = false;
     Box box;
     std::string list_style;
+    int writing_mode = 0;  // its style's, for paragraphs whose own says none
   };
   // A text:list read: the list style in force, the number its first item
   // has (0: the style's), its items so far, and what the current item
@@ -231,6 +232,8 @@ class ContentHandler : public XmlHandler {
       const std::string_view italic = atts.Get(kFoNs, "font-style");
       if (!italic.empty()) style_->italic = italic == "italic" || italic == "oblique";
       style_->script = ParseOdpTextPosition(atts.Get(kStyleNs, "text-position"));
+    } else if (name.local == "paragraph-properties") {
+      style_->writing_mode = ParseOdpWritingMode(atts.Get(kStyleNs, "writing-mode"));
     } else if (name.local == "drawing-page-properties") {
       style_->hidden_page = atts.Get(kPresentationNs, "visibility") == "hidden";
     } else if (name.local == "graphic-properties") {
@@ -341,6 +344,14 @@ class ContentHandler : public XmlHandler {
       style = FindStyle(atts.Get(kDrawNs, "style-name"));
     }
     if (style != nullptr) shape.list_style = style->list_style;
+    for (const std::string_view style_name : {atts.Get(kPresentationNs, "style-name"),
+                                              atts.Get(kDrawNs, "style-name")}) {
+      const OdpStyle* own = FindStyle(style_name);
+      if (own != nullptr && own->writing_mode != 0) {
+        shape.writing_mode = own->writing_mode;
+        break;
+      }
+    }
     builder_.BeginShape(KindOf(name, atts), shape.box);
     shapes_.push_back(std::move(shape));
     next_numbers_.fill(0);
@@ -648,7 +659,13 @@ class ContentHandler : public XmlHandler {
     builder_.BeginParagraph(lists_.empty() ? 1 : static_cast<int>(lists_.size()));
     if (!lists_.empty()) builder_.SetMark(MarkOf(lists_.back()));
     RunFormat base;
-    if (const OdpStyle* style = FindStyle(atts.Get(kTextNs, "style-name"))) style->ApplyTo(base);
+    const OdpStyle* style = FindStyle(atts.Get(kTextNs, "style-name"));
+    if (style != nullptr) style->ApplyTo(base);
+    // Right to left where its style says so, or its shape's when its own
+    // says nothing.
+    int writing_mode = style != nullptr ? style->writing_mode : 0;
+    if (writing_mode == 0 && !shapes_.empty()) writing_mode = shapes_.back().writing_mode;
+    builder_.SetRightToLeft(writing_mode == 2);
     formats_.assign(1, base);
     links_.clear();
     field_ = 0;

@@ -68,6 +68,11 @@ void SkipBlanks(std::string_view& text, bool comma = false) {
 
 }  // namespace
 
+int ParseOdpWritingMode(std::string_view mode) {
+  if (mode.empty() || mode == "page") return 0;
+  return mode == "rl-tb" || mode == "rl" ? 2 : 1;
+}
+
 int ParseOdpWeight(std::string_view weight) {
   if (weight.empty()) return -1;
   if (weight == "bold") return 1;

@@ -27,6 +27,9 @@ struct OdpStyle {
   int64_t column_width = 0;   // a table column's width in micrometres; 0 unknown
   std::string list_style;     // the list style it holds for its lists, if any
   std::string clip;           // a graphic style's fo:clip, as written
+  // Its paragraphs' style:writing-mode: 0 not set (or "page"), 1 left to
+  // right, 2 right to left ("rl-tb", "rl").
+  int writing_mode = 0;
 
   void ApplyTo(RunFormat& format) const {
     if (bold >= 0) format.bold = bold == 1;
@@ -49,6 +52,10 @@ struct OdpListStyle {
 
 // "bold", or a weight of 600 and more, is bold: 1; another weight 0; none -1.
 int ParseOdpWeight(std::string_view weight);
+
+// A style:writing-mode as OdpStyle keeps it: 2 for "rl-tb" and "rl", 0
+// for none and "page", 1 for any other.
+int ParseOdpWritingMode(std::string_view mode);
 
 // "super 58%", "sub 58%", "33% 58%", "-33% 58%", "0% 100%": 1 raised,
 // -1 lowered, 0 neither; 2 for none.

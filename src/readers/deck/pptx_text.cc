@@ -114,6 +114,9 @@ void TextReader::Start(std::string_view local, const XmlAttributes& atts) {
   if (local == "pPr") {
     in_properties_ = true;
     builder_.SetLevel(static_cast<int>(ParseInt(atts.Get({}, "lvl"), 0, 8, 0)) + 1);
+    // Right to left where the paragraph says so; rtl="0", which decks
+    // write on Latin paragraphs too, leaves it to the text.
+    builder_.SetRightToLeft(IsTrue(atts.Get({}, "rtl")));
   } else if (in_properties_ && local == "buNone") {
     model::ListMark none;
     none.kind = model::ListMark::Kind::kNone;

@@ -186,6 +186,7 @@ void SlideBuilder::BeginParagraph(int level) {
   paragraph_.Clear();
   level_ = level;
   mark_.reset();
+  right_to_left_ = false;
 }
 
 void SlideBuilder::Run(std::string_view text, const RunFormat& format) {
@@ -231,6 +232,7 @@ void SlideBuilder::EndParagraph() {
   }
   model::Paragraph paragraph;
   paragraph.level = level_;
+  paragraph.right_to_left = right_to_left_;
   if (mark_) {
     paragraph.mark = *mark_;
   } else {

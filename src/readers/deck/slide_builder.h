@@ -108,12 +108,15 @@ class SlideBuilder {
   bool hidden() const { return hidden_; }
 
   // A paragraph of the innermost shape (or cell) at outline level `level`
-  // (1 is the top), which SetLevel and SetMark may change until it ends.
+  // (1 is the top), which SetLevel, SetMark and SetRightToLeft may change
+  // until it ends.
   // Without SetMark a body placeholder's paragraph is a bullet and any
   // other's has no mark.
   void BeginParagraph(int level);
   void SetLevel(int level) { level_ = level; }
   void SetMark(const model::ListMark& mark) { mark_ = mark; }
+  // The deck sets the paragraph right to left.
+  void SetRightToLeft(bool right_to_left) { right_to_left_ = right_to_left; }
   // Text in `format`; `link` is where it leads, if anywhere (a URL or a
   // slide number in model::Run's terms).
   void Run(std::string_view text, const RunFormat& format);
@@ -168,6 +171,7 @@ class SlideBuilder {
   ParagraphText paragraph_;
   int level_ = 1;
   std::optional<model::ListMark> mark_;
+  bool right_to_left_ = false;
   size_t content_ = 0;
 };
 
