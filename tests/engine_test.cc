@@ -87,13 +87,21 @@ TEST(EnginePreambleTest, SetsUpOnlyTheScriptsOfTheDocument) {
 
   const std::string arabic = EnginePreamble(Engine::kLuaLatex, kArabicScript);
   EXPECT_NE(arabic.find("\\usepackage[bidi=basic]{babel}\n"), std::string::npos);
+  // Noto Sans Arabic lacks some ASCII punctuation: under LuaTeX the main
+  // font gives it.
   EXPECT_NE(arabic.find("\\babelprovide[import]{arabic}\n"
-                        "\\IfFontExistsTF{Noto Sans Arabic}{\\babelfont[arabic]{rm}{Noto Sans Arabic}"
-                        "\\babelfont[arabic]{sf}{Noto Sans Arabic}}{}\n"),
+                        "\\IfFontExistsTF{Noto Sans Arabic}{\\babelfont[arabic]{rm}"
+                        "[RawFeature={fallback=foilsmithmain}]{Noto Sans Arabic}"
+                        "\\babelfont[arabic]{sf}[RawFeature={fallback=foilsmithmain}]"
+                        "{Noto Sans Arabic}}{}\n"),
             std::string::npos);
+  EXPECT_NE(arabic.find("luaotfload.add_fallback(\"foilsmithmain\", {\"Noto Sans:mode=node;\"})"),
+            std::string::npos);
+  EXPECT_EQ(latin.find("fallback"), std::string::npos);
   EXPECT_EQ(arabic.find("hebrew"), std::string::npos);
   EXPECT_NE(EnginePreamble(Engine::kXeLatex, kHebrewScript).find("[bidi=default]{babel}"),
             std::string::npos);
+  EXPECT_EQ(EnginePreamble(Engine::kXeLatex, kHebrewScript).find("fallback"), std::string::npos);
 
   const std::string hindi = EnginePreamble(Engine::kLuaLatex, kDevanagariScript);
   EXPECT_NE(hindi.find("\\usepackage{babel}\n"), std::string::npos);

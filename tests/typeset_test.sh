@@ -191,6 +191,12 @@ for run in 1 2; do
 done
 got=$(first_error)
 [ -z "$got" ] || fail "LaTeX error: $got"
+# A glyph its font lacks is dropped from the page with a line in the log
+# alone: none may be.
+if grep -q '^Missing character' "$tex.log"; then
+  grep '^Missing character' "$tex.log" | sort | uniq -c | head -5 >&2
+  fail "characters missing from the page"
+fi
 
 # Accents come back from pdftotext as separate combining characters (and
 # on a dotless i): composed, so that the expectations read as written.

@@ -226,12 +226,28 @@ std::string EnginePreamble(Engine engine, unsigned scripts) {
         "\\ifnum\\bbl@getluadir{page}=\\bbl@getluadir{par}\\shapemode\\z@"
         "\\else\\shapemode\\tw@\\fi}\\makeatother\n";
   }
+  // Noto's Arabic, Hebrew and Thai fonts leave the digits and most ASCII
+  // punctuation to the main font, which a run of them holds too (its
+  // blanks, digits and punctuation go with it): under LuaTeX they fall
+  // back to the main font's glyphs, rather than go missing.
+  constexpr unsigned kWithoutAscii = kArabicScript | kHebrewScript | kThaiScript;
+  if (lua && (scripts & kWithoutAscii)) {
+    lines +=
+        R"(\IfFontExistsTF{Noto Sans}{\directlua{luaotfload.add_fallback("foilsmithmain", )"
+        R"({"Noto Sans:mode=node;"})}}{\IfFontExistsTF{DejaVu Sans}{\directlua{)"
+        R"(luaotfload.add_fallback("foilsmithmain", {"DejaVu Sans:mode=node;"})}}{)"
+        R"(\directlua{luaotfload.add_fallback("foilsmithmain", {})}}})"
+        "\n";
+  }
   for (const ScriptFont& s : kScriptFonts) {
     if (!(scripts & s.script) || LanguageOf(s.script, scripts) != s.language) continue;
     const std::string font(s.font);
     // Devanagari's conjuncts need HarfBuzz under LuaTeX; XeTeX always
     // shapes with it.
-    const std::string options = lua && s.script == kDevanagariScript ? "[Renderer=HarfBuzz]" : "";
+    const std::string options = !lua                           ? ""
+                                : s.script == kDevanagariScript ? "[Renderer=HarfBuzz]"
+                                : (s.script & kWithoutAscii)    ? "[RawFeature={fallback=foilsmithmain}]"
+                                                                : "";
     // LuaTeX breaks Thai between words where its patterns (Debian's
     // texlive-lang-other) allow, as babel's Thai sets it up; XeTeX by
     // the ICU rules below.
@@ -243,6 +259,31 @@ std::string EnginePreamble(Engine engine, unsigned scripts) {
     lines.append("{").append(font).append("}");
     lines.append("\\babelfont[").append(s.language).append("]{sf}").append(options);
     lines.append("{").append(font).append("}}{}\n");
+  }
+  // Under XeTeX, which has no fallback fonts, the same characters are set
+  // in the main font by character classes, switched on within those
+  // languages' runs alone.
+  if (!lua && (scripts & kWithoutAscii)) {
+    lines +=
+        "\\IfFontExistsTF{Noto Sans}{\\newfontfamily\\foilsmithmainfont{Noto Sans}}"
+        "{\\IfFontExistsTF{DejaVu Sans}{\\newfontfamily\\foilsmithmainfont{DejaVu Sans}}"
+        "{\\let\\foilsmithmainfont\\relax}}\n"
+        "\\newXeTeXintercharclass\\foilsmithascii\n"
+        "\\makeatletter\\count@=`!\\loop\\XeTeXcharclass\\count@=\\foilsmithascii"
+        "\\ifnum\\count@<`@\\advance\\count@ 1 \\repeat\n"
+        "\\XeTeXcharclass`[=\\foilsmithascii \\XeTeXcharclass`]=\\foilsmithascii "
+        "\\XeTeXcharclass`^=\\foilsmithascii \\XeTeXcharclass`_=\\foilsmithascii "
+        "\\XeTeXcharclass``=\\foilsmithascii \\XeTeXcharclass`|=\\foilsmithascii "
+        "\\XeTeXcharclass`~=\\foilsmithascii\\makeatother\n"
+        "\\XeTeXinterchartoks 0 \\foilsmithascii={\\begingroup\\foilsmithmainfont}"
+        "\\XeTeXinterchartoks 4095 \\foilsmithascii={\\begingroup\\foilsmithmainfont}\n"
+        "\\XeTeXinterchartoks \\foilsmithascii 0={\\endgroup}"
+        "\\XeTeXinterchartoks \\foilsmithascii 4095={\\endgroup}\n";
+    for (const ScriptFont& s : kScriptFonts) {
+      if (!(scripts & s.script & kWithoutAscii)) continue;
+      lines.append("\\addto\\extras").append(s.language).append("{\\XeTeXinterchartokenstate=1 }");
+      lines.append("\\addto\\noextras").append(s.language).append("{\\XeTeXinterchartokenstate=0 }\n");
+    }
   }
   // XeTeX breaks lines between ideographs, and between Thai words, by
   // the ICU break rules of a locale; LuaTeX's babel does it for the CJK

@@ -4,7 +4,9 @@ each NAME.rtf with its text in its code page's escapes (as RTF writers
 write it): directions.rtf, right-to-left paragraphs (Hebrew, code page
 1255, and Arabic, 1256) beside left-to-right ones, and thai.rtf, a long
 paragraph of Thai (874) without blanks, built from the words and
-syllables below. What each must show is in NAME.expect, written by hand.
+syllables below, and digits.rtf, digits and ASCII punctuation inside
+Hebrew, Arabic and Thai text. What each must show is in NAME.expect,
+written by hand.
 Writes into the folder given as the argument, or beside this script.
 
 Usage: tests/scripts/make_outlines.py [OUTPUT_DIR]
@@ -45,6 +47,15 @@ THAI = (
     (0, ((3, 'สรุป'),)),
 )
 
+# Digits and ASCII punctuation inside runs of the scripts whose fonts
+# leave them to the main font.
+DIGITS = (
+    (0, ((0, 'Digits and punctuation'),)),
+    (1, ((1, 'שנת 2024, יום טוב!'),)),
+    (1, ((2, 'الصفحة (12) من 30%'),)),
+    (1, ((3, 'ราคา 100 บาท, ใช่ไหม?'),)),
+)
+
 
 def escaped(text, code_page):
     out = []
@@ -70,7 +81,7 @@ def main():
     if len(sys.argv) > 2:
         sys.exit(__doc__)
     out = sys.argv[1] if len(sys.argv) == 2 else HERE
-    for name, paragraphs in (('directions', DIRECTIONS), ('thai', THAI)):
+    for name, paragraphs in (('directions', DIRECTIONS), ('thai', THAI), ('digits', DIGITS)):
         with open(os.path.join(out, f'{name}.rtf'), 'w', encoding='ascii', newline='\n') as f:
             f.write(outline(paragraphs))
 
