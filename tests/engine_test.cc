@@ -97,7 +97,16 @@ TEST(EnginePreambleTest, SetsUpOnlyTheScriptsOfTheDocument) {
             std::string::npos);
   EXPECT_NE(arabic.find("luaotfload.add_fallback(\"foilsmithmain\", {\"Noto Sans:mode=node;\"})"),
             std::string::npos);
-  EXPECT_EQ(latin.find("fallback"), std::string::npos);
+  EXPECT_EQ(latin.find("foilsmithmain"), std::string::npos);
+  // What Noto Sans lacks comes from the other Noto fonts there are, each
+  // asked for only where it is found (a fallback font that is missing
+  // stops LuaTeX).
+  EXPECT_NE(latin.find("\\IfFontExistsTF{Noto Sans Gothic}{\\edef\\foilsmithextra{"
+                       "\\foilsmithextra\"Noto Sans Gothic:mode=node;\",}}{}"),
+            std::string::npos);
+  EXPECT_NE(latin.find("\\setsansfont{Noto Sans}[RawFeature={fallback=foilsmithextra}]"),
+            std::string::npos);
+  EXPECT_EQ(EnginePreamble(Engine::kXeLatex, kNoScript).find("fallback"), std::string::npos);
   EXPECT_EQ(arabic.find("hebrew"), std::string::npos);
   EXPECT_NE(EnginePreamble(Engine::kXeLatex, kHebrewScript).find("[bidi=default]{babel}"),
             std::string::npos);

@@ -193,12 +193,30 @@ std::string EnginePreamble(Engine engine, unsigned scripts) {
   // Beamer sets its text in the sans-serif family. Noto covers Latin,
   // Greek and Cyrillic; where it is missing, DejaVu does, and without
   // either the engine's default (Latin Modern) stands.
-  std::string lines =
-      "\\usepackage{fontspec}\n"
-      "\\IfFontExistsTF{Noto Sans}{\\setsansfont{Noto Sans}}"
-      "{\\IfFontExistsTF{DejaVu Sans}{\\setsansfont{DejaVu Sans}}{}}\n"
-      "\\IfFontExistsTF{Noto Serif}{\\setmainfont{Noto Serif}}"
-      "{\\IfFontExistsTF{DejaVu Serif}{\\setmainfont{DejaVu Serif}}{}}\n";
+  std::string lines = "\\usepackage{fontspec}\n";
+  if (lua) {
+    // What Noto Sans lacks (symbols, historic scripts such as Gothic)
+    // LuaTeX takes from the Noto fonts that have it, those of them that
+    // are there: a fallback font that is missing would stop the engine.
+    lines += "\\def\\foilsmithextra{}";
+    for (std::string_view font : {"Noto Sans Symbols", "Noto Sans Symbols2", "Noto Sans Math",
+                                  "Noto Sans Gothic"}) {
+      lines.append("\\IfFontExistsTF{").append(font).append("}{\\edef\\foilsmithextra{");
+      lines.append("\\foilsmithextra\"").append(font).append(":mode=node;\",}}{}");
+    }
+    lines +=
+        "\n\\directlua{luaotfload.add_fallback(\"foilsmithextra\", {\\foilsmithextra})}\n"
+        "\\IfFontExistsTF{Noto Sans}{\\setsansfont{Noto Sans}[RawFeature={fallback=foilsmithextra}]}"
+        "{\\IfFontExistsTF{DejaVu Sans}{\\setsansfont{DejaVu Sans}}{}}\n"
+        "\\IfFontExistsTF{Noto Serif}{\\setmainfont{Noto Serif}[RawFeature={fallback=foilsmithextra}]}"
+        "{\\IfFontExistsTF{DejaVu Serif}{\\setmainfont{DejaVu Serif}}{}}\n";
+  } else {
+    lines +=
+        "\\IfFontExistsTF{Noto Sans}{\\setsansfont{Noto Sans}}"
+        "{\\IfFontExistsTF{DejaVu Sans}{\\setsansfont{DejaVu Sans}}{}}\n"
+        "\\IfFontExistsTF{Noto Serif}{\\setmainfont{Noto Serif}}"
+        "{\\IfFontExistsTF{DejaVu Serif}{\\setmainfont{DejaVu Serif}}{}}\n";
+  }
   lines += GlyphNameLines(engine);
   if (scripts == 0) return lines;
   // Each other script is a language of babel's, with its font, its
