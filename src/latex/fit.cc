@@ -123,6 +123,26 @@ Room RoomUnderTitle(size_t title_chars, int title_breaks, int aspect_ratio) {
   return room;
 }
 
+// The largest size at which the text's `height` (a function of the size)
+// is within `room`, or the smallest size, overflowing.
+template <typename Height>
+Fit ChooseSize(bool small_title, double room, const Height& height) {
+  Fit fit;
+  fit.small_title = small_title;
+  size_t chosen = 0;
+  for (; chosen < std::size(kSizes); ++chosen) {
+    if (height(kSizes[chosen]) <= room) break;
+  }
+  if (chosen == std::size(kSizes)) {
+    chosen = std::size(kSizes) - 1;
+    fit.overflows = true;
+  }
+  fit.size = static_cast<FitSize>(chosen);
+  fit.below_floor = fit.size > kFloor;
+  fit.shrink = fit.size != FitSize::kNormal;
+  return fit;
+}
+
 }  // namespace
 
 Fit FitFrame(const FrameText& frame, int aspect_ratio) {
@@ -133,12 +153,7 @@ Fit FitFrame(const FrameText& frame, int aspect_ratio) {
   const double page_height = paper.height * kPointsPerMm;
   const Room under_title = RoomUnderTitle(frame.title_chars, frame.title_breaks, aspect_ratio);
   const double text_width = under_title.text_width;
-  const double room = under_title.height;
-  Fit fit;
-  fit.small_title = under_title.small_title;
-  size_t chosen = 0;
-  for (; chosen < std::size(kSizes); ++chosen) {
-    const Size& size = kSizes[chosen];
+  return ChooseSize(under_title.small_title, under_title.height, [&](const Size& size) {
     double height = 0;
     for (const FitBand& band : frame.bands) {
       double tallest = 0;
@@ -160,30 +175,39 @@ Fit FitFrame(const FrameText& frame, int aspect_ratio) {
       }
       height += tallest * size.baseline;
     }
-    if (height <= room) break;
-  }
-  if (chosen == std::size(kSizes)) {
-    chosen = std::size(kSizes) - 1;
-    fit.overflows = true;
-  }
-  fit.size = static_cast<FitSize>(chosen);
-  fit.below_floor = fit.size > kFloor;
-  fit.shrink = fit.size != FitSize::kNormal;
-  return fit;
+    return height;
+  });
 }
 
-StreamFit::StreamFit(size_t title_chars, int title_breaks, int aspect_ratio) {
+void StreamFit::Start(size_t title_chars, int title_breaks, int aspect_ratio) {
   const Room room = RoomUnderTitle(title_chars, title_breaks, aspect_ratio);
   text_width_ = room.text_width;
   room_ = room.height;
+  small_title_ = room.small_title;
+  lines_ = 0;
+  cells_.clear();
 }
 
 bool StreamFit::Add(int depth, size_t chars, int breaks) {
+  cells_.push_back(FitCell{1, depth, chars, breaks});
   // As FitFrame counts a column of paragraphs at the smallest size.
   const Size& size = kSizes[std::size(kSizes) - 1];
   const double width = std::max(size.em, text_width_ - kListIndent * depth);
   lines_ += Lines(chars, breaks, width, size.em);
   return lines_ * size.baseline > room_;
+}
+
+Fit StreamFit::Result() const {
+  // As FitFrame counts one column of paragraphs, each a row of one cell
+  // of the whole width, in the same order and the same arithmetic.
+  return ChooseSize(small_title_, room_, [&](const Size& size) {
+    double lines = 0;
+    for (const FitCell& cell : cells_) {
+      const double width = std::max(size.em, text_width_ - kListIndent * cell.depth);
+      lines += Lines(cell.chars, cell.breaks, width, size.em);
+    }
+    return lines * size.baseline;
+  });
 }
 
 size_t FitChars(const model::Paragraph& paragraph, int& breaks) {

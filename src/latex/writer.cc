@@ -366,9 +366,9 @@ Status BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
   if (!MakeText(title, replaced)) return Refused();
   if (text_.empty() && if_empty == IfEmpty::kDrop) return Status::Ok();
   WritePending();
-  pending_text_ = FrameText();
-  pending_text_.title_chars = FitChars(title, pending_text_.title_breaks);
-  pending_fit_ = StreamFit(pending_text_.title_chars, pending_text_.title_breaks, aspect_ratio_);
+  int title_breaks = 0;
+  const size_t title_chars = FitChars(title, title_breaks);
+  pending_fit_.Start(title_chars, title_breaks, aspect_ratio_);
   holding_ = true;
   newframe(st_, BeamerOutput{pending_, out_.Console, out_.live_console}, text_);
   return Status::Ok();
@@ -389,8 +389,7 @@ void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
   if (!st_.frameopen) {
     // The item begins a frame with an empty title.
     WritePending();
-    pending_text_ = FrameText();
-    pending_fit_ = StreamFit(0, 0, aspect_ratio_);
+    pending_fit_.Start(0, 0, aspect_ratio_);
     holding_ = true;
     newframe(st_, BeamerOutput{pending_, out_.Console, out_.live_console}, "");
   }
@@ -400,7 +399,6 @@ void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
     int breaks = 0;
     const size_t chars = FitChars(paragraph, breaks);
     const int depth = std::min(style - 1, 3);
-    pending_text_.AddParagraph(depth, chars, breaks);
     // More than any size holds: the frame's opening is known, and the
     // rest of it streams.
     if (pending_fit_.Add(depth, chars, breaks)) WritePending();
@@ -412,7 +410,7 @@ void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
 void BeamerWriter::WritePending() {
   if (!holding_) return;
   holding_ = false;
-  const Fit fit = FitFrame(pending_text_, aspect_ratio_);
+  const Fit fit = pending_fit_.Result();
   std::string& held = held_.text;
   if (fit.shrink || fit.small_title) {
     // The frame's opening follows the previous frame's end and section.

@@ -178,8 +178,9 @@ class BeamerWriter : public model::OutlineSink {
   };
   HeldFrame held_;
   std::ostream pending_{&held_};
-  FrameText pending_text_;
-  StreamFit pending_fit_;  // whether the frame held passes the smallest size
+  // The frame held as the fit estimate counts it: whether it passes the
+  // smallest size, and its size when it ends.
+  StreamFit pending_fit_;
   bool holding_ = false;
 };
 
