@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "latex/math.h"
+#include "latex/text.h"
 
 namespace foilsmith {
 namespace {
@@ -58,23 +59,6 @@ constexpr int kLongTitle = 2;
 // The space around a picture's line (its depth, the line's skip), in
 // points.
 constexpr double kAroundPicture = 4;
-
-// The characters of UTF-8 `text`: its bytes less those that go on a
-// character (10xxxxxx), counted eight at a time.
-size_t Utf8Characters(std::string_view text) {
-  size_t following = 0;
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    // The top bit of each following byte, moved to the byte's bottom...
-    const uint64_t marks = (word & ~(word << 1) & 0x8080808080808080u) >> 7;
-    // ...and the eight bytes summed into the top one.
-    following += static_cast<size_t>((marks * 0x0101010101010101u) >> 56);
-  }
-  for (; i < text.size(); ++i) following += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
-  return text.size() - following;
-}
 
 // Lines that `chars` characters and `breaks` breaks take on a line
 // `width` points wide at font size `em`.

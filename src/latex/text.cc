@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "latex/characters.h"
 #include "latex/math.h"
@@ -93,9 +95,19 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 // an accent after one stands on its own.
 bool IsMarkup(char c) { return c == '\\' || c == '{' || c == '}'; }
 
+// The bytes of `text` from `from` to `to` that go on a character
+// (10xxxxxx).
+size_t FollowingBytes(std::string_view text, size_t from, size_t to) {
+  size_t following = 0;
+  for (size_t k = from; k < to; ++k) following += (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80;
+  return following;
+}
+
 // AppendUtf8Text, adding to `replaced`, unless `out` would grow past
-// `limit`: then false, with `out` cut short.
-bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, size_t& replaced) {
+// `limit`: then false, with `out` cut short. Adds to `following` the
+// bytes of `text` that go on a character, as Utf8Characters counts them.
+bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, size_t& replaced,
+                        size_t& following) {
   CharacterAppender chars(out);
   const size_t n = text.size();
   size_t i = 0;
@@ -158,10 +170,13 @@ bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, s
     const size_t taken = chars.AppendStretch(text.substr(i), limit - std::min(limit, out.size()));
     if (taken == std::string_view::npos) return false;
     if (taken > 0) {
+      following += FollowingBytes(text, i, i + taken);
       i += taken;
       continue;
     }
+    const size_t start = i;
     const char32_t c = ReadUtf8(text, i);
+    following += FollowingBytes(text, start, i);
     if (c == kMalformed) {
       chars.Append(0xFFFD);  // no row: "?"
       ++replaced;
@@ -276,8 +291,24 @@ size_t AppendUnicodeText(std::string& out, std::string_view text, unsigned scrip
 
 size_t AppendUtf8Text(std::string& out, std::string_view text) {
   size_t replaced = 0;
-  AppendUtf8TextUpTo(out, text, std::string::npos, replaced);
+  size_t following = 0;
+  AppendUtf8TextUpTo(out, text, std::string::npos, replaced, following);
   return replaced;
+}
+
+size_t Utf8Characters(std::string_view text) {
+  // Counted eight bytes at a time.
+  size_t following = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    // The top bit of each following byte, moved to the byte's bottom...
+    const uint64_t marks = (word & ~(word << 1) & 0x8080808080808080u) >> 7;
+    // ...and the eight bytes summed into the top one.
+    following += static_cast<size_t>((marks * 0x0101010101010101u) >> 56);
+  }
+  return text.size() - following - FollowingBytes(text, i, text.size());
 }
 
 size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph,
@@ -288,12 +319,23 @@ size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph,
 }
 
 bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t limit,
-                     size_t& replaced, const TextTarget& target) {
+                     size_t& replaced, const TextTarget& target, TextCounts* counts) {
   const bool unicode = IsUnicodeEngine(target.engine);
   using Kind = model::Run::Kind;
   size_t open = 0;  // wrappers open around the current span
   const model::Run* span = nullptr;  // the span's first run
+  // What the fit estimate counts, as FitChars does: a character for each
+  // run but a line break (a tab), its text's characters, a break for each
+  // line break, and the lines a formula is as tall as.
+  size_t chars = 0;
+  int breaks = 0;
+  size_t following = 0;  // bytes of the texts written that go on a character
   for (const model::Run& run : paragraph.runs) {
+    if (run.kind == Kind::kLineBreak) {
+      ++breaks;
+    } else {
+      chars += 1 + run.text.size();
+    }
     const bool joins = span != nullptr && run.format == span->format &&
                        (run.kind == Kind::kTab || (run.kind == Kind::kText &&
                                                    (&run)[-1].kind == Kind::kTab));
@@ -309,12 +351,14 @@ bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t
       case Kind::kTab:
         if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
         out.push_back('\t');
+        if (counts != nullptr) following += run.text.size() - Utf8Characters(run.text);
         break;
       case Kind::kText:
         if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
         if (unicode) {
           if (!AppendUnicodeTextUpTo(out, run.text, target.scripts, limit, replaced)) return false;
-        } else if (!AppendUtf8TextUpTo(out, run.text, limit, replaced)) {
+          if (counts != nullptr) following += run.text.size() - Utf8Characters(run.text);
+        } else if (!AppendUtf8TextUpTo(out, run.text, limit, replaced, following)) {
           return false;
         }
         break;
@@ -323,19 +367,28 @@ bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t
         // when the deck was saved.
         if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
         out.append("\\insertframenumber{}");
+        if (counts != nullptr) following += run.text.size() - Utf8Characters(run.text);
         break;
       case Kind::kMath:
         // A formula has its own styles: no text wrappers around it.
         if (run.formula == nullptr) {
-          if (!AppendUtf8TextUpTo(out, run.text, limit, replaced)) return false;
+          if (!AppendUtf8TextUpTo(out, run.text, limit, replaced, following)) return false;
         } else {
           replaced += AppendFormula(out, *run.formula);
           if (out.size() > limit) return false;
+          if (counts != nullptr) {
+            following += run.text.size() - Utf8Characters(run.text);
+            breaks += FormulaLines(*run.formula) - 1;
+          }
         }
         break;
     }
   }
   if (open > 0) out.append(open, '}');
+  if (counts != nullptr) {
+    counts->chars += chars - following;
+    counts->breaks += breaks;
+  }
   return out.size() <= limit;
 }
 

@@ -335,7 +335,8 @@ void BeamerWriter::WriteHeader(const DocumentSettings& settings, std::string_vie
   foilsmith::WriteHeader(out_.Outfile, settings, packages, st_.scripts);
 }
 
-bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced) {
+bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced,
+                            TextCounts& counts) {
   // The room of a huge paragraph's LaTeX is not kept for the next.
   constexpr size_t kKeptRoom = size_t{16} << 20;
   if (text_.capacity() > kKeptRoom) std::string().swap(text_);
@@ -352,7 +353,7 @@ bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced)
     Reserve(text_, std::min(latex_limit_ + kPastTheLimit, 4 * text_bytes));
   }
   return AppendParagraph(text_, paragraph, latex_limit_, replaced,
-                         TextTarget{st_.engine, st_.scripts});
+                         TextTarget{st_.engine, st_.scripts}, &counts);
 }
 
 Status BeamerWriter::Refused() {
@@ -363,12 +364,11 @@ Status BeamerWriter::Refused() {
 
 Status BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
   size_t replaced = 0;
-  if (!MakeText(title, replaced)) return Refused();
+  TextCounts counts;  // as FitChars counts the title
+  if (!MakeText(title, replaced, counts)) return Refused();
   if (text_.empty() && if_empty == IfEmpty::kDrop) return Status::Ok();
   WritePending();
-  int title_breaks = 0;
-  const size_t title_chars = FitChars(title, title_breaks);
-  pending_fit_.Start(title_chars, title_breaks, aspect_ratio_);
+  pending_fit_.Start(counts.chars, counts.breaks, aspect_ratio_);
   holding_ = true;
   newframe(st_, BeamerOutput{pending_, out_.Console, out_.live_console}, text_);
   return Status::Ok();
@@ -380,12 +380,13 @@ Status BeamerWriter::Body(const model::Paragraph& whole) {
   model::Paragraph broken;
   const model::Paragraph& paragraph = BreakLongWords(whole, broken) ? broken : whole;
   size_t replaced = 0;
-  if (!MakeText(paragraph, replaced)) return Refused();
-  if (!text_.empty()) WriteBody(paragraph);
+  TextCounts counts;  // as FitChars counts the paragraph
+  if (!MakeText(paragraph, replaced, counts)) return Refused();
+  if (!text_.empty()) WriteBody(paragraph, counts);
   return Status::Ok();
 }
 
-void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
+void BeamerWriter::WriteBody(const model::Paragraph& paragraph, const TextCounts& counts) {
   if (!st_.frameopen) {
     // The item begins a frame with an empty title.
     WritePending();
@@ -396,8 +397,8 @@ void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
   // The title is style 1, the outermost list style 2.
   const int style = std::clamp(paragraph.level, 1, 8) + 1;
   if (holding_) {
-    int breaks = 0;
-    const size_t chars = FitChars(paragraph, breaks);
+    const size_t chars = counts.chars;
+    const int breaks = counts.breaks;
     const int depth = std::min(style - 1, 3);
     // More than any size holds: the frame's opening is known, and the
     // rest of it streams.

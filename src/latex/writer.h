@@ -22,6 +22,7 @@
 #include "latex/conversion_state.h"
 #include "latex/engine.h"
 #include "latex/fit.h"
+#include "latex/text.h"
 #include "model/presentation.h"
 
 namespace foilsmith {
@@ -138,9 +139,11 @@ class BeamerWriter : public model::OutlineSink {
   std::vector<std::string> ReplacementReport() const;
 
  private:
-  void WriteBody(const model::Paragraph& paragraph);
-  // The paragraph's LaTeX in text_; false when it would pass the limit.
-  bool MakeText(const model::Paragraph& paragraph, size_t& replaced);
+  // `counts`: the paragraph's, as FitChars counts them.
+  void WriteBody(const model::Paragraph& paragraph, const TextCounts& counts);
+  // The paragraph's LaTeX in text_, its counts added to `counts`; false
+  // when it would pass the limit.
+  bool MakeText(const model::Paragraph& paragraph, size_t& replaced, TextCounts& counts);
   Status Refused();
 
   struct Replaced {
