@@ -247,10 +247,14 @@ int AspectRatioOf(int64_t width, int64_t height) {
   return best;
 }
 
-void newframe(ConversionState& st, const BeamerOutput& out,
-              std::string_view title, const Fit& fit) {
-  std::string guarded;
-  const std::string_view text = GuardText(title, /*item=*/false, guarded);
+namespace {
+
+// The console's progress line of frame number ++frames, and the lines
+// of the frame's opening up to its "\begin{frame}" (the previous frame's
+// lists and end, a section); the state moves to the new frame.
+void OpenFrame(ConversionState& st, const BeamerOutput& out, std::string_view text,
+               const Fit& fit, Lines& lines) {
+  // (Of `out` only the console is written.)
   ++st.frames;
   Lines slide;
   slide.Append("Slide: ");
@@ -260,7 +264,6 @@ void newframe(ConversionState& st, const BeamerOutput& out,
   if (out.live_console) out.Console.flush();
 
   // Innermost list first, each "\ei" with the indent of the list it closes.
-  Lines lines;
   const int last = std::min(st.lastlevel, kDeepestBulletLevel);
   for (int i = 2; i <= last; ++i) {
     lines.AppendIndent(last - i + 2);
@@ -277,23 +280,18 @@ void newframe(ConversionState& st, const BeamerOutput& out,
   lines.Append(FitTitleLine(fit, st.small_titles));
   st.small_titles = fit.small_title;
   lines.Append("\\begin{frame}");
-  WritePieces(out.Outfile, {lines.view(), FitOption(fit), "\n", FitSizeLine(fit), "\\frametitle{",
-                            text, "}\n\\pause\n"});
   st.lastlevel = 1;
-  out.Outfile.flush();
 }
 
-void item(ConversionState& st, const BeamerOutput& out, int style,
-          std::string_view text) {
-  // A list item needs a frame around it.
-  if (!st.frameopen) newframe(st, out, "");
-  style = std::clamp(style, kFirstBulletLevel, kDeepestBulletLevel);
+// The lines before an item's text at level `style` (already within the
+// bullet levels), from the level of the line before; the state moves to
+// the item's level.
+void OpenItem(ConversionState& st, int style, Lines& lines) {
   // Going up, every "\ei" takes the indent of the deeper level left behind;
   // going down, every "\bi " takes the indent of the new level. A list
   // opened on the way down to a deeper one gets an item that shows nothing
   // and is there from the first overlay, so that it takes no uncovering
   // step: LaTeX wants an item before a nested list.
-  Lines lines;
   const int last = std::min(st.lastlevel, kDeepestBulletLevel);
   for (int i = style + 1; i <= last; ++i) {
     lines.AppendIndent(last);
@@ -309,10 +307,56 @@ void item(ConversionState& st, const BeamerOutput& out, int style,
   }
   lines.AppendIndent(style);
   lines.Append("\\item ");
+  st.lastlevel = style;
+}
+
+}  // namespace
+
+void newframe(ConversionState& st, const BeamerOutput& out,
+              std::string_view title, const Fit& fit) {
+  std::string guarded;
+  const std::string_view text = GuardText(title, /*item=*/false, guarded);
+  Lines lines;
+  OpenFrame(st, out, text, fit, lines);
+  WritePieces(out.Outfile, {lines.view(), FitOption(fit), "\n", FitSizeLine(fit), "\\frametitle{",
+                            text, "}\n\\pause\n"});
+  out.Outfile.flush();
+}
+
+void item(ConversionState& st, const BeamerOutput& out, int style,
+          std::string_view text) {
+  // A list item needs a frame around it.
+  if (!st.frameopen) newframe(st, out, "");
+  Lines lines;
+  OpenItem(st, std::clamp(style, kFirstBulletLevel, kDeepestBulletLevel), lines);
   std::string guarded;
   WritePieces(out.Outfile, {lines.view(), GuardText(text, /*item=*/true, guarded), "\n"});
-  st.lastlevel = style;
   out.Outfile.flush();
+}
+
+void BeamerWriter::HeldFrameOpening(std::string_view title) {
+  // As newframe writes it into the frame held, straight into its text.
+  std::string guarded;
+  const std::string_view text = GuardText(title, /*item=*/false, guarded);
+  Lines lines;
+  const Fit fit;
+  OpenFrame(st_, out_, text, fit, lines);
+  held_.append(lines.view())
+      .append(FitOption(fit))
+      .append("\n")
+      .append(FitSizeLine(fit))
+      .append("\\frametitle{")
+      .append(text)
+      .append("}\n\\pause\n");
+}
+
+void BeamerWriter::HeldItem(int style, std::string_view text) {
+  // As item writes it into the frame held (whose frame is open), straight
+  // into its text.
+  Lines lines;
+  OpenItem(st_, std::clamp(style, kFirstBulletLevel, kDeepestBulletLevel), lines);
+  std::string guarded;
+  held_.append(lines.view()).append(GuardText(text, /*item=*/true, guarded)).push_back('\n');
 }
 
 void WriteTrailer(const ConversionState& st, std::ostream& Outfile) {
@@ -370,7 +414,7 @@ Status BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
   WritePending();
   pending_fit_.Start(counts.chars, counts.breaks, aspect_ratio_);
   holding_ = true;
-  newframe(st_, BeamerOutput{pending_, out_.Console, out_.live_console}, text_);
+  HeldFrameOpening(text_);
   return Status::Ok();
 }
 
@@ -392,7 +436,7 @@ void BeamerWriter::WriteBody(const model::Paragraph& paragraph, const TextCounts
     WritePending();
     pending_fit_.Start(0, 0, aspect_ratio_);
     holding_ = true;
-    newframe(st_, BeamerOutput{pending_, out_.Console, out_.live_console}, "");
+    HeldFrameOpening("");
   }
   // The title is style 1, the outermost list style 2.
   const int style = std::clamp(paragraph.level, 1, 8) + 1;
@@ -404,15 +448,18 @@ void BeamerWriter::WriteBody(const model::Paragraph& paragraph, const TextCounts
     // rest of it streams.
     if (pending_fit_.Add(depth, chars, breaks)) WritePending();
   }
-  item(st_, holding_ ? BeamerOutput{pending_, out_.Console, out_.live_console} : out_, style,
-       text_);
+  if (holding_) {
+    HeldItem(style, text_);
+  } else {
+    item(st_, out_, style, text_);
+  }
 }
 
 void BeamerWriter::WritePending() {
   if (!holding_) return;
   holding_ = false;
   const Fit fit = pending_fit_.Result();
-  std::string& held = held_.text;
+  std::string& held = held_;
   if (fit.shrink || fit.small_title) {
     // The frame's opening follows the previous frame's end and section.
     constexpr std::string_view kOpening = "\\begin{frame}\n";

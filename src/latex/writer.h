@@ -163,24 +163,11 @@ class BeamerWriter : public model::OutlineSink {
   // An outline's frame is held until its end shows how much it holds,
   // or until it holds more than fits at any size; then it streams.
   void WritePending();
-  // The frame held: a stream into a string that keeps its room from one
-  // frame to the next.
-  class HeldFrame : public std::streambuf {
-   public:
-    std::string text;
-
-   protected:
-    int_type overflow(int_type c) override {
-      if (!traits_type::eq_int_type(c, traits_type::eof())) text.push_back(static_cast<char>(c));
-      return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
-      if (n > 0) text.append(s, static_cast<size_t>(n));
-      return n;
-    }
-  };
-  HeldFrame held_;
-  std::ostream pending_{&held_};
+  // newframe and item for the frame held, written straight into it.
+  void HeldFrameOpening(std::string_view title);
+  void HeldItem(int style, std::string_view text);
+  // The frame held, its LaTeX; its room kept from one frame to the next.
+  std::string held_;
   // The frame held as the fit estimate counts it: whether it passes the
   // smallest size, and its size when it ends.
   StreamFit pending_fit_;
