@@ -2,6 +2,7 @@
 #include <array>
 
 #include "readers/rtf/clause.h"
+#include "base/bytes.h"
 #include "base/room.h"
 
 namespace foilsmith {
@@ -29,6 +30,17 @@ std::array<bool, 256> MakePlainBytes() {
 }
 
 const std::array<bool, 256> kPlainBytes = MakePlainBytes();
+
+// The same test, for a stretch of plain text found sixteen bytes a step.
+struct PlainText {
+  bool Passes(unsigned char b) const { return kPlainBytes[b]; }
+#if FOILSMITH_BYTES_SSE2
+  __m128i Block(__m128i v) const {
+    const __m128i syntax = _mm_or_si128(bytes::Is(v, '\\'), _mm_or_si128(bytes::Is(v, '{'), bytes::Is(v, '}')));
+    return _mm_andnot_si128(syntax, bytes::InAscii(v, 0x20, 0x7E));
+  }
+#endif
+};
 
 // A control word: a backslash, ASCII letters, an optional signed number
 // ("-" counts only before a digit), and an optional single blank that ends
@@ -219,11 +231,7 @@ bool RtfTextReader::Read(std::string_view text) {
   while (i < n) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
     if (kPlainBytes[b]) {
-      // Four bytes a step while all of them are plain.
-      size_t end = i + 1;
-      const auto plain = [&text](size_t k) { return kPlainBytes[static_cast<unsigned char>(text[k])]; };
-      while (end + 4 <= n && (plain(end) & plain(end + 1) & plain(end + 2) & plain(end + 3))) end += 4;
-      while (end < n && plain(end)) ++end;
+      const size_t end = bytes::SpanEnd(text.data(), i + 1, n, PlainText());
       const size_t dropped = static_cast<size_t>(std::min<long>(skip_, static_cast<long>(end - i)));
       skip_ -= static_cast<long>(dropped);
       if (i + dropped < end) PlainRun(text.substr(i + dropped, end - i - dropped));
