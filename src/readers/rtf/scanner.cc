@@ -252,10 +252,15 @@ class Paragraph {
   Status Read() {
     held_ = false;
     RemoveLineBreaks(newpar_);
-    // The runs of the paragraph before are written over in place.
-    paragraph_.level = 1;
-    paragraph_.mark = model::ListMark();
-    RunList runs(paragraph_, 0, &spare_runs_);
+    // The runs of the paragraph of its kind before (a title or a body
+    // paragraph) are written over in place: titles and bullets, which
+    // alternate, hold different numbers of runs.
+    const size_t kind = style == 1 ? 0 : 1;
+    model::Paragraph& paragraph = paragraphs_[kind];
+    std::vector<model::Run>& spare = spare_runs_[kind];
+    paragraph.level = 1;
+    paragraph.mark = model::ListMark();
+    RunList runs(paragraph, 0, &spare);
     ReadParagraph(newpar_, fonts_, runs);
     runs.Finish();
     // The room of a huge paragraph is not kept: held while the next one is
@@ -269,17 +274,17 @@ class Paragraph {
       // so that its bullets stay on a slide of their own. A stray line
       // without "pard" that gives nothing (a line of braces) is no
       // paragraph of the outline.
-      status = sink_.Title(paragraph_, pard_ == kNpos ? model::OutlineSink::IfEmpty::kDrop
-                                                      : model::OutlineSink::IfEmpty::kKeep);
+      status = sink_.Title(paragraph, pard_ == kNpos ? model::OutlineSink::IfEmpty::kDrop
+                                                     : model::OutlineSink::IfEmpty::kKeep);
     } else {
       // Style 2 is the outermost list, 3 the list inside it, ...; a
       // paragraph without a style digit is in the outermost list.
-      paragraph_.level = style >= 2 ? style - 1 : 1;
-      status = sink_.Body(paragraph_);
+      paragraph.level = style >= 2 ? style - 1 : 1;
+      status = sink_.Body(paragraph);
     }
     if (huge) {
-      paragraph_ = model::Paragraph();
-      spare_runs_ = std::vector<model::Run>();
+      paragraph = model::Paragraph();
+      spare = std::vector<model::Run>();
     }
     return status;
   }
@@ -287,8 +292,10 @@ class Paragraph {
   model::OutlineSink& sink_;
   const FontTable& fonts_;
   std::string newpar_;
-  model::Paragraph paragraph_;  // the paragraph read; its room kept for the next
-  std::vector<model::Run> spare_runs_;  // runs it held once, their room kept
+  // The title and the body paragraph read last; their room kept for the
+  // next of their kind.
+  model::Paragraph paragraphs_[2];
+  std::vector<model::Run> spare_runs_[2];  // runs each held once, their room kept
   size_t pard_ = kNpos;  // where the style search starts; npos: keep the style
   bool held_ = false;
   int style = 0;  // style level of the paragraph being read, 0-9
