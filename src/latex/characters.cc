@@ -278,6 +278,14 @@ size_t CharacterAppender::AppendStretch(std::string_view utf8, size_t room) {
   return end;
 }
 
+const std::string_view* CharacterAppender::StretchRow(std::string_view utf8, size_t i,
+                                                     size_t& length, bool& blank) {
+  const IndexEntry* entry = StretchEntry(utf8, i, length);
+  if (entry == nullptr) return nullptr;
+  blank = entry->kind == IndexEntry::kBlank;
+  return &entry->row->latex;
+}
+
 std::string_view AsciiLatex(unsigned char c) { return c < 128 ? kAsciiLatex[c] : std::string_view(); }
 
 bool AppendCharacter(std::string& out, char32_t c) {

@@ -40,6 +40,12 @@ class CharacterAppender {
   // nothing and returns std::string_view::npos.
   size_t AppendStretch(std::string_view utf8, size_t room);
 
+  // The LaTeX of the character at `i` of `utf8` when it is one that
+  // AppendStretch takes: its row, with its bytes in `length` and in
+  // `blank` whether it prints no mark of its own; null for any other.
+  static const std::string_view* StretchRow(std::string_view utf8, size_t i, size_t& length,
+                                            bool& blank);
+
   // A character that prints as itself, and not blank, was appended to the
   // string at `base`, without the table: as Append would have written it.
   void Placed(size_t base) {

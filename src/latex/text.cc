@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/bytes.h"
 #include "latex/characters.h"
 #include "latex/math.h"
 
@@ -31,6 +32,60 @@ std::array<bool, 256> MakeAsIs() {
 }
 
 const std::array<bool, 256> kAsIs = MakeAsIs();
+
+// Letters, digits and the blank: most of a text, and found sixteen bytes
+// a step where the processor allows. The table writes them as themselves
+// (checked once, below, so that a table that did not would only make
+// the search go byte by byte).
+struct WordByte {
+  static bool Is(unsigned char b) {
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == ' ';
+  }
+  // One by one, a text too short for a step is looked up in the table at
+  // once: what stands as it is beyond words is taken all the same.
+  bool Passes(unsigned char b) const { return kAsIs[b]; }
+#if FOILSMITH_BYTES_SSE2
+  __m128i Block(__m128i v) const {
+    // Each class moved to the bottom of the signed bytes, where one
+    // comparison takes it: a letter of either case, a digit.
+    const __m128i letter = _mm_cmpgt_epi8(
+        _mm_set1_epi8(static_cast<char>(-128 + 26)),
+        _mm_add_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8(static_cast<char>(0x80 - 'a'))));
+    const __m128i digit = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(-128 + 10)),
+                                         _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - '0'))));
+    return _mm_or_si128(_mm_or_si128(letter, digit), bytes::Is(v, ' '));
+  }
+#endif
+};
+
+bool WordBytesAsIs() {
+  for (unsigned c = 0; c < 256; ++c) {
+    if (WordByte::Is(static_cast<unsigned char>(c)) && !kAsIs[c]) return false;
+  }
+  return true;
+}
+
+const bool kWordBytesAsIs = WordBytesAsIs();
+
+// The end of the stretch of `text` from `i` that the table writes as it
+// stands.
+size_t AsIsEnd(std::string_view text, size_t i) {
+  const size_t n = text.size();
+  if (kWordBytesAsIs) {
+    // Words found sixteen bytes a step, and whatever else stands as it is
+    // between them (punctuation) one by one.
+    for (;;) {
+      i = bytes::SpanEnd(text.data(), i, n, WordByte());
+      if (i == n || !kAsIs[static_cast<unsigned char>(text[i])]) return i;
+      ++i;
+    }
+  }
+  // Four bytes a step while all of them are as they stand.
+  const auto as_is = [&text](size_t k) { return kAsIs[static_cast<unsigned char>(text[k])]; };
+  while (i + 4 <= n && (as_is(i) & as_is(i + 1) & as_is(i + 2) & as_is(i + 3))) i += 4;
+  while (i < n && as_is(i)) ++i;
+  return i;
+}
 
 // Reads one UTF-8 character from `text` at `i`, advancing `i`. A malformed
 // sequence (a stray continuation byte, a sequence cut short, an overlong
@@ -72,20 +127,109 @@ char32_t ReadUtf8(std::string_view text, size_t& i) {
   return c;
 }
 
+// Copies `n` bytes, most often a few, without a library call for them.
+inline void CopyShort(char* to, const char* from, size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    // Two pieces of eight that overlap as far as they must.
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else {
+    for (size_t k = 0; k < n; ++k) to[k] = from[k];
+  }
+}
+
+// The LaTeX being written to a string, gathered in a buffer of its own
+// and added to the string in large pieces: most pieces are a few bytes,
+// and each addition to a string is a call with checks of its own. What
+// writes to the string itself takes it through string(), which adds what
+// the buffer holds first; the buffer's last bytes reach the string when
+// the Output goes.
+class Output {
+ public:
+  explicit Output(std::string& out) : out_(out) {}
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  ~Output() { Flush(); }
+
+  // The size of the LaTeX written so far.
+  size_t size() const { return out_.size() + used_; }
+
+  // Where `n` bytes can be written at once (Wrote(n) then counts them),
+  // or null when they are more than the buffer holds.
+  char* Room(size_t n) {
+    if (n > kRoom - used_) {
+      Flush();
+      if (n > kRoom) return nullptr;
+    }
+    return buffer_ + used_;
+  }
+  void Wrote(size_t n) { used_ += n; }
+
+  void Append(const char* piece, size_t n) {
+    char* const to = Room(n);
+    if (to == nullptr) {
+      out_.append(piece, n);
+      return;
+    }
+    CopyShort(to, piece, n);
+    used_ += n;
+  }
+  void Append(std::string_view piece) { Append(piece.data(), piece.size()); }
+  void Append(size_t count, char c) {
+    for (size_t k = 0; k < count; ++k) Push(c);
+  }
+  void Push(char c) {
+    if (used_ == kRoom) Flush();
+    buffer_[used_++] = c;
+  }
+
+  // The string, holding everything written so far.
+  std::string& string() {
+    Flush();
+    return out_;
+  }
+  // The string as it stands, for what only keeps it to write to later
+  // through string().
+  std::string& target() { return out_; }
+
+ private:
+  void Flush() {
+    if (used_ == 0) return;
+    out_.append(buffer_, used_);
+    used_ = 0;
+  }
+
+  static constexpr size_t kRoom = 2048;
+  std::string& out_;
+  size_t used_ = 0;
+  char buffer_[kRoom];
+};
+
 // The format wrappers, outermost first: a script encloses bold, bold
 // encloses italic. Text-mode commands all of them, so that a script can
 // hold italic, accents and anything else a text can.
-size_t OpenSomeWrappers(std::string& out, const model::Format& format) {
+size_t OpenSomeWrappers(Output& out, const model::Format& format) {
   size_t open = 0;
-  if (format.script == model::Script::kSuper) out.append("\\textsuperscript{"), ++open;
-  if (format.script == model::Script::kSub) out.append("\\textsubscript{"), ++open;
-  if (format.bold) out.append("\\textbf{"), ++open;
-  if (format.italic) out.append("\\emph{"), ++open;
+  if (format.script == model::Script::kSuper) out.Append("\\textsuperscript{"), ++open;
+  if (format.script == model::Script::kSub) out.Append("\\textsubscript{"), ++open;
+  if (format.bold) out.Append("\\textbf{"), ++open;
+  if (format.italic) out.Append("\\emph{"), ++open;
   return open;
 }
 
 // Most runs have no format: they are told apart without a call.
-inline size_t OpenWrappers(std::string& out, const model::Format& format) {
+inline size_t OpenWrappers(Output& out, const model::Format& format) {
   return format == model::Format() ? 0 : OpenSomeWrappers(out, format);
 }
 
@@ -106,22 +250,19 @@ size_t FollowingBytes(std::string_view text, size_t from, size_t to) {
 // AppendUtf8Text, adding to `replaced`, unless `out` would grow past
 // `limit`: then false, with `out` cut short. Adds to `following` the
 // bytes of `text` that go on a character, as Utf8Characters counts them.
-bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, size_t& replaced,
+bool AppendUtf8TextUpTo(Output& out, std::string_view text, size_t limit, size_t& replaced,
                         size_t& following) {
-  CharacterAppender chars(out);
+  // It writes to the string only after string() has added the buffer.
+  CharacterAppender chars(out.target());
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
     // Every step but a stretch appends one character's LaTeX at most.
     if (out.size() > limit) return false;
-    // Four bytes a step while all of them are as they stand.
-    size_t end = i;
-    const auto as_is = [&text](size_t k) { return kAsIs[static_cast<unsigned char>(text[k])]; };
-    while (end + 4 <= n && (as_is(end) & as_is(end + 1) & as_is(end + 2) & as_is(end + 3))) end += 4;
-    while (end < n && as_is(end)) ++end;
+    const size_t end = AsIsEnd(text, i);
     if (end > i) {
       if (end - i > limit - std::min(limit, out.size())) return false;
-      out.append(text.data() + i, end - i);
+      out.Append(text.data() + i, end - i);
       // An accent after the stretch sits on its last character.
       if (text[end - 1] == ' ') {
         chars.Break();
@@ -133,8 +274,7 @@ bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, s
     }
     if (!kAscii[static_cast<unsigned char>(text[i])].empty()) {
       // A stretch of ASCII with special characters in it: written as the
-      // table's rows have it, its size counted first so that the text
-      // grows once.
+      // table's rows have it, its size counted first.
       size_t stop = i;
       size_t size = 0;
       for (; stop < n; ++stop) {
@@ -144,17 +284,23 @@ bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, s
       }
       if (size > limit - std::min(limit, out.size())) return false;
       const size_t at = out.size();
-      out.resize(at + size);
+      char* start = out.Room(size);
+      std::string* grown = nullptr;  // where a stretch too long for the buffer goes
+      if (start == nullptr) {
+        grown = &out.string();
+        grown->resize(at + size);
+        start = &(*grown)[at];
+      }
       // Written through a pointer of its own, which a store of a char
       // cannot change, so that it is not read again for every byte.
-      char* const start = &out[0];
-      char* write = start + at;
+      char* write = start;
       size_t last = at;  // where the last character's LaTeX starts
       for (size_t k = i; k < stop; ++k) {
         const std::string_view latex = kAscii[static_cast<unsigned char>(text[k])];
-        last = static_cast<size_t>(write - start);
+        last = at + static_cast<size_t>(write - start);
         for (char c : latex) *write++ = c;
       }
+      if (grown == nullptr) out.Wrote(size);
       // An accent after the stretch sits on its last character, unless
       // that is a blank.
       if (static_cast<unsigned char>(text[stop - 1]) <= 0x20) {
@@ -166,14 +312,69 @@ bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, s
       continue;
     }
     // A stretch of characters beyond ASCII that the table writes
-    // directly, sized once.
-    const size_t taken = chars.AppendStretch(text.substr(i), limit - std::min(limit, out.size()));
-    if (taken == std::string_view::npos) return false;
-    if (taken > 0) {
-      following += FollowingBytes(text, i, i + taken);
-      i += taken;
+    // directly, as AppendStretch writes them: sized first, so that a
+    // stretch that would pass the limit writes nothing.
+    size_t length = 0;
+    bool blank = false;
+    const std::string_view* first = CharacterAppender::StretchRow(text, i, length, blank);
+    if (first != nullptr) {
+      const size_t first_length = length;
+      const bool first_blank = blank;
+      size_t stop = i + length;
+      size_t size = first->size();
+      for (const std::string_view* row; stop < n &&
+                                        (row = CharacterAppender::StretchRow(text, stop, length, blank));
+           stop += length) {
+        size += row->size();
+      }
+      const size_t room = limit - std::min(limit, out.size());
+      char* const start = size <= room ? out.Room(size) : nullptr;
+      if (start == nullptr) {
+        // Too long for the buffer (or for the limit): as AppendStretch
+        // writes it, to the string itself.
+        const size_t taken = chars.AppendStretch(text.substr(i), room);
+        if (taken == std::string_view::npos) {
+          out.string();
+          return false;
+        }
+        out.string();
+        following += FollowingBytes(text, i, i + taken);
+        i += taken;
+        continue;
+      }
+      const size_t at = out.size();
+      if (stop == i + first_length) {
+        // Most stretches in a text of a Western language are one character.
+        CopyShort(start, first->data(), first->size());
+        out.Wrote(size);
+        if (first_blank) {
+          chars.Break();
+        } else {
+          chars.Placed(at);
+        }
+      } else {
+        char* write = start;
+        size_t last = at;
+        for (size_t k = i; k < stop; k += length) {
+          const std::string_view* row = CharacterAppender::StretchRow(text, k, length, blank);
+          last = at + static_cast<size_t>(write - start);
+          CopyShort(write, row->data(), row->size());
+          write += row->size();
+        }
+        out.Wrote(size);
+        if (blank) {
+          chars.Break();
+        } else {
+          chars.Placed(last);
+        }
+      }
+      following += FollowingBytes(text, i, stop);
+      i = stop;
       continue;
     }
+    // Anything else through the character table itself, which writes to
+    // the string.
+    out.string();
     const size_t start = i;
     const char32_t c = ReadUtf8(text, i);
     following += FollowingBytes(text, start, i);
@@ -292,7 +493,8 @@ size_t AppendUnicodeText(std::string& out, std::string_view text, unsigned scrip
 size_t AppendUtf8Text(std::string& out, std::string_view text) {
   size_t replaced = 0;
   size_t following = 0;
-  AppendUtf8TextUpTo(out, text, std::string::npos, replaced, following);
+  Output buffered(out);
+  AppendUtf8TextUpTo(buffered, text, std::string::npos, replaced, following);
   return replaced;
 }
 
@@ -320,6 +522,7 @@ size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph,
 
 bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t limit,
                      size_t& replaced, const TextTarget& target, TextCounts* counts) {
+  Output buffered(out);
   const bool unicode = IsUnicodeEngine(target.engine);
   using Kind = model::Run::Kind;
   size_t open = 0;  // wrappers open around the current span
@@ -340,42 +543,42 @@ bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t
                        (run.kind == Kind::kTab || (run.kind == Kind::kText &&
                                                    (&run)[-1].kind == Kind::kTab));
     if (!joins) {
-      if (open > 0) out.append(open, '}');
+      if (open > 0) buffered.Append(open, '}');
       open = 0;
       span = nullptr;
     }
     switch (run.kind) {
       case Kind::kLineBreak:
-        out.append("\\newline ");
+        buffered.Append("\\newline ");
         break;
       case Kind::kTab:
-        if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
-        out.push_back('\t');
+        if (span == nullptr) open = OpenWrappers(buffered, run.format), span = &run;
+        buffered.Push('\t');
         if (counts != nullptr) following += run.text.size() - Utf8Characters(run.text);
         break;
       case Kind::kText:
-        if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
+        if (span == nullptr) open = OpenWrappers(buffered, run.format), span = &run;
         if (unicode) {
-          if (!AppendUnicodeTextUpTo(out, run.text, target.scripts, limit, replaced)) return false;
+          if (!AppendUnicodeTextUpTo(buffered.string(), run.text, target.scripts, limit, replaced)) return false;
           if (counts != nullptr) following += run.text.size() - Utf8Characters(run.text);
-        } else if (!AppendUtf8TextUpTo(out, run.text, limit, replaced, following)) {
+        } else if (!AppendUtf8TextUpTo(buffered, run.text, limit, replaced, following)) {
           return false;
         }
         break;
       case Kind::kSlideNumber:
         // The number the slide has in the typeset deck, not the one it had
         // when the deck was saved.
-        if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
-        out.append("\\insertframenumber{}");
+        if (span == nullptr) open = OpenWrappers(buffered, run.format), span = &run;
+        buffered.Append("\\insertframenumber{}");
         if (counts != nullptr) following += run.text.size() - Utf8Characters(run.text);
         break;
       case Kind::kMath:
         // A formula has its own styles: no text wrappers around it.
         if (run.formula == nullptr) {
-          if (!AppendUtf8TextUpTo(out, run.text, limit, replaced, following)) return false;
+          if (!AppendUtf8TextUpTo(buffered, run.text, limit, replaced, following)) return false;
         } else {
-          replaced += AppendFormula(out, *run.formula);
-          if (out.size() > limit) return false;
+          replaced += AppendFormula(buffered.string(), *run.formula);
+          if (buffered.size() > limit) return false;
           if (counts != nullptr) {
             following += run.text.size() - Utf8Characters(run.text);
             breaks += FormulaLines(*run.formula) - 1;
@@ -384,12 +587,12 @@ bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t
         break;
     }
   }
-  if (open > 0) out.append(open, '}');
+  if (open > 0) buffered.Append(open, '}');
   if (counts != nullptr) {
     counts->chars += chars - following;
     counts->breaks += breaks;
   }
-  return out.size() <= limit;
+  return buffered.size() <= limit;
 }
 
 size_t ParagraphLatexBytes(const model::Paragraph& paragraph) {
