@@ -67,6 +67,38 @@ size_t SpanEnd(const char* s, size_t from, size_t n, const Test& test) {
   return i;
 }
 
+// Calls `visit(i)`, in order, for every position i below `end` of the
+// string at `s` where `test` holds, until a call returns false. `Test`
+// has `bool At(const char* p) const`, for the position at `p`, and, with
+// SSE2, `__m128i Block(const char* p) const`, which tells the same for the
+// sixteen positions from `p` at once (either may look at bytes past
+// `end` that its caller knows the string holds).
+template <typename Test, typename Visit>
+void ForEach(const char* s, size_t end, const Test& test, const Visit& visit) {
+  size_t i = 0;
+#if FOILSMITH_BYTES_SSE2
+  if (end >= 16) {
+    for (; i + 16 <= end; i += 16) {
+      for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(test.Block(s + i))); mask != 0;
+           mask &= mask - 1) {
+        if (!visit(i + LowestBit(mask))) return;
+      }
+    }
+    if (i == end) return;
+    // The last sixteen positions, less those looked at already.
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(test.Block(s + end - 16))) >>
+                         (16 - (end - i));
+         mask != 0; mask &= mask - 1) {
+      if (!visit(i + LowestBit(mask))) return;
+    }
+    return;
+  }
+#endif
+  for (; i < end; ++i) {
+    if (test.At(s + i) && !visit(i)) return;
+  }
+}
+
 }  // namespace foilsmith::bytes
 
 #endif  // FOILSMITH_BASE_BYTES_H_

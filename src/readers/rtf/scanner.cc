@@ -6,6 +6,7 @@
 #include <string>
 
 #include "readers/rtf/clause.h"
+#include "base/bytes.h"
 #include "base/room.h"
 
 namespace foilsmith {
@@ -107,47 +108,50 @@ bool FollowsOddBackslashes(std::string_view s, size_t p) {
   return run % 2 == 1;
 }
 
-// The first `brace` at or after `from` that is RTF syntax: a brace behind
-// an odd run of backslashes is an escaped brace, part of the text.
-size_t FindBrace(std::string_view newpar, char brace, size_t from) {
-  // Clauses often follow each other at once ("}{"), or are empty.
-  if (from < newpar.size() && newpar[from] == brace && !FollowsOddBackslashes(newpar, from)) {
-    return from;
+// The test for a brace, either one.
+struct Brace {
+  bool At(const char* p) const { return *p == '{' || *p == '}'; }
+#if FOILSMITH_BYTES_SSE2
+  __m128i Block(const char* p) const {
+    const __m128i v = bytes::Load(p);
+    return _mm_or_si128(bytes::Is(v, '{'), bytes::Is(v, '}'));
   }
-  for (size_t p = newpar.find(brace, from); p != kNpos; p = newpar.find(brace, p + 1)) {
-    if (!FollowsOddBackslashes(newpar, p)) return p;
-  }
-  return kNpos;
-}
+#endif
+};
 
-// The first "\line" control word at or after `from`, or npos. Not one that
-// begins a longer control word ("\linex0"), nor the text "line" behind an
-// escaped backslash. A paragraph holds a backslash before every control
-// word, and a library find would stop and compare at each one; the letter
-// after it is rarer.
-size_t FindLineBreak(std::string_view newpar, size_t from) {
-  constexpr std::string_view kLineBreak = "\\line";
-  for (size_t p = newpar.find('l', std::max<size_t>(from + 1, 1)); p != kNpos;
-       p = newpar.find('l', p + 1)) {
-    if (newpar[p - 1] == '\\' && newpar.substr(p + 1, 3) == kLineBreak.substr(2) &&
-        FollowsOddBackslashes(newpar, p) &&
-        (p + 4 >= newpar.size() || !IsAsciiLetter(newpar[p + 4]))) {
-      return p - 1;
-    }
+// The test for a backslash followed by an "l": it looks at the byte after
+// each position.
+struct BackslashL {
+  bool At(const char* p) const { return p[0] == '\\' && p[1] == 'l'; }
+#if FOILSMITH_BYTES_SSE2
+  __m128i Block(const char* p) const {
+    return _mm_and_si128(bytes::Is(bytes::Load(p), '\\'), bytes::Is(bytes::Load(p + 1), 'l'));
   }
-  return kNpos;
-}
+#endif
+};
 
 // Removes every line-break control word: its five characters go, a blank
-// after it stays. One pass, the rest of the paragraph moved up once.
+// after it stays. One pass, the rest of the paragraph moved up once. A
+// line break is "\line", not one that begins a longer control word
+// ("\linex0"), nor the text "line" behind an escaped backslash. A
+// paragraph holds a backslash before every control word, and a backslash
+// before an "l" is rarer: only those pairs are looked at, found sixteen
+// positions a step.
 void RemoveLineBreaks(std::string& newpar) {
+  if (newpar.size() < 5) return;
+  const std::string_view text = newpar;
   size_t kept = 0;  // end of the characters already in place
   size_t next = 0;  // start of the characters still to move
-  for (size_t p = FindLineBreak(newpar, 0); p != kNpos; p = FindLineBreak(newpar, p + 5)) {
+  bytes::ForEach(text.data(), text.size() - 1, BackslashL(), [&](size_t p) {
+    if (p < next || text.substr(p + 2, 3) != "ine" || !FollowsOddBackslashes(text, p + 1) ||
+        (p + 5 < text.size() && IsAsciiLetter(text[p + 5]))) {
+      return true;
+    }
     std::copy(newpar.begin() + next, newpar.begin() + p, newpar.begin() + kept);
     kept += p - next;
     next = p + 5;
-  }
+    return true;
+  });
   if (next == 0) return;
   std::copy(newpar.begin() + next, newpar.end(), newpar.begin() + kept);
   newpar.resize(kept + newpar.size() - next);
@@ -312,22 +316,34 @@ void ReadParagraph(std::string_view newpar, const FontTable& fonts, model::Parag
 void ReadParagraph(std::string_view newpar, const FontTable& fonts, RunList& paragraph) {
   ClauseContext context;
   context.fonts = &fonts;
-  size_t curlyo = FindBrace(newpar, '{', 0);
-  if (curlyo == kNpos) {
-    editclause(newpar.substr(0, FindBrace(newpar, '}', 0)), context, paragraph);
-  }
   // Braces are not matched: a clause ends at the first "}" after its "{",
   // and whatever stands outside the clauses is dropped. A "{" without a
-  // "}" after it opens a clause that runs to the end. Escaped braces are
-  // text and cut nothing.
-  while (curlyo != kNpos) {
-    const size_t curlyc = FindBrace(newpar, '}', curlyo + 1);
-    if (curlyc == kNpos) {
-      editclause(newpar.substr(curlyo + 1), context, paragraph);
-      break;
+  // "}" after it opens a clause that runs to the end. Escaped braces (a
+  // brace behind an odd run of backslashes) are text and cut nothing.
+  // The braces are taken in order, found sixteen bytes a step.
+  size_t curlyo = kNpos;        // the "{" of the clause open, if any
+  size_t first_close = kNpos;  // the first "}", while no clause has opened
+  bool opened = false;          // a "{" has been seen
+  bytes::ForEach(newpar.data(), newpar.size(), Brace(), [&](size_t p) {
+    if (FollowsOddBackslashes(newpar, p)) return true;
+    if (newpar[p] == '{') {
+      if (curlyo == kNpos) curlyo = p;
+      opened = true;
+      return true;
     }
-    editclause(newpar.substr(curlyo + 1, curlyc - curlyo - 1), context, paragraph);
-    curlyo = FindBrace(newpar, '{', curlyc + 1);
+    if (curlyo != kNpos) {
+      editclause(newpar.substr(curlyo + 1, p - curlyo - 1), context, paragraph);
+      curlyo = kNpos;
+    } else if (!opened && first_close == kNpos) {
+      first_close = p;
+    }
+    return true;
+  });
+  if (!opened) {
+    // Without any "{", what comes before the first "}" is one clause.
+    editclause(newpar.substr(0, first_close), context, paragraph);
+  } else if (curlyo != kNpos) {
+    editclause(newpar.substr(curlyo + 1), context, paragraph);
   }
 }
 
