@@ -12,6 +12,7 @@
 
 #include "latex/slide_writer.h"
 #include "latex/text.h"
+#include "base/bytes.h"
 #include "base/room.h"
 
 namespace foilsmith {
@@ -145,6 +146,17 @@ bool OpensArgument(std::string_view text, size_t at, bool item) {
   return letters < before && letters > 0 && text[letters - 1] == '\\';
 }
 
+// The test for the characters GuardText looks at.
+struct BracketOrQuote {
+  bool At(const char* p) const { return *p == '[' || *p == '`'; }
+#if FOILSMITH_BYTES_SSE2
+  __m128i Block(const char* p) const {
+    const __m128i v = bytes::Load(p);
+    return _mm_or_si128(bytes::Is(v, '['), bytes::Is(v, '`'));
+  }
+#endif
+};
+
 }  // namespace
 
 // The text comes as LaTeX and is written as it is, but for what TeX would
@@ -174,19 +186,16 @@ std::string_view GuardText(std::string_view text, bool item, std::string& guarde
     while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
     if (first < text.size() && text[first] == '<') group_before(first);
   }
-  // Most texts hold neither character, and the others few of them: library
-  // searches go from one to the next, far sooner than a loop could.
-  size_t bracket = text.find('[');
-  size_t quote = text.find('`');
-  while (bracket != std::string_view::npos || quote != std::string_view::npos) {
-    if (bracket < quote) {
-      if (OpensArgument(text, bracket, item)) group_before(bracket);
-      bracket = text.find('[', bracket + 1);
-    } else {
-      if (quote > 0 && (text[quote - 1] == '!' || text[quote - 1] == '?')) group_before(quote);
-      quote = text.find('`', quote + 1);
+  // Most texts hold neither character, and the others few of them: one
+  // search, sixteen bytes a step, goes from one to the next.
+  bytes::ForEach(text.data(), text.size(), BracketOrQuote(), [&](size_t at) {
+    if (text[at] == '[') {
+      if (OpensArgument(text, at, item)) group_before(at);
+    } else if (at > 0 && (text[at - 1] == '!' || text[at - 1] == '?')) {
+      group_before(at);
     }
-  }
+    return true;
+  });
   if (!copying) return text;
   guarded.append(text, run, std::string_view::npos);
   return guarded;
