@@ -325,6 +325,21 @@ bool RtfTextReader::Read(std::string_view text) {
   return false;
 }
 
+// Most clauses' text is plain bytes alone: then it is the run's text as
+// it stands, and no reader is set up for it. Not in the Symbol font, whose
+// letters read through its layout, nor for a long text, which the reader
+// gives its room at once.
+bool ReadPlainText(std::string_view text, CharacterSet set, const model::Format& format,
+                   RunList& runs) {
+  constexpr size_t kLongText = size_t{64} << 10;
+  if (set == CharacterSet::kSymbol || text.size() >= kLongText ||
+      bytes::SpanEnd(text.data(), 0, text.size(), PlainText()) != text.size()) {
+    return false;
+  }
+  runs.Add(model::Run::Kind::kText, format).text.assign(text.data(), text.size());
+  return true;
+}
+
 }  // namespace
 
 // One pass. Runs of plain text are copied whole; everything else that
@@ -335,6 +350,7 @@ bool RtfTextReader::Read(std::string_view text) {
 // reaches the model.
 void ReadRtfText(std::string_view text, CharacterSet set, const model::Format& format,
                  RunList& runs) {
+  if (ReadPlainText(text, set, format, runs)) return;
   RtfTextReader(set, format, runs, /*stop_at_field=*/false).Read(text);
 }
 
@@ -347,6 +363,8 @@ void ReadRtfText(std::string_view text, CharacterSet set, const model::Format& f
 
 bool ReadRtfTextSeeingField(std::string_view text, CharacterSet set, const model::Format& format,
                             RunList& runs) {
+  // Plain text shows no "\\field".
+  if (ReadPlainText(text, set, format, runs)) return false;
   return RtfTextReader(set, format, runs, /*stop_at_field=*/true).Read(text);
 }
 
