@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/bytes.h"
+#include "base/string_buffer.h"
 #include "latex/characters.h"
 #include "latex/math.h"
 
@@ -127,99 +128,10 @@ char32_t ReadUtf8(std::string_view text, size_t& i) {
   return c;
 }
 
-// Copies `n` bytes, most often a few, without a library call for them.
-inline void CopyShort(char* to, const char* from, size_t n) {
-  if (n > 16) {
-    std::memcpy(to, from, n);
-  } else if (n >= 8) {
-    // Two pieces of eight that overlap as far as they must.
-    uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-  } else if (n >= 4) {
-    uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else {
-    for (size_t k = 0; k < n; ++k) to[k] = from[k];
-  }
-}
-
-// The LaTeX being written to a string, gathered in a buffer of its own
-// and added to the string in large pieces: most pieces are a few bytes,
-// and each addition to a string is a call with checks of its own. What
-// writes to the string itself takes it through string(), which adds what
-// the buffer holds first; the buffer's last bytes reach the string when
-// the Output goes.
-class Output {
- public:
-  explicit Output(std::string& out) : out_(out) {}
-  Output(const Output&) = delete;
-  Output& operator=(const Output&) = delete;
-  ~Output() { Flush(); }
-
-  // The size of the LaTeX written so far.
-  size_t size() const { return out_.size() + used_; }
-
-  // Where `n` bytes can be written at once (Wrote(n) then counts them),
-  // or null when they are more than the buffer holds.
-  char* Room(size_t n) {
-    if (n > kRoom - used_) {
-      Flush();
-      if (n > kRoom) return nullptr;
-    }
-    return buffer_ + used_;
-  }
-  void Wrote(size_t n) { used_ += n; }
-
-  void Append(const char* piece, size_t n) {
-    char* const to = Room(n);
-    if (to == nullptr) {
-      out_.append(piece, n);
-      return;
-    }
-    CopyShort(to, piece, n);
-    used_ += n;
-  }
-  void Append(std::string_view piece) { Append(piece.data(), piece.size()); }
-  void Append(size_t count, char c) {
-    for (size_t k = 0; k < count; ++k) Push(c);
-  }
-  void Push(char c) {
-    if (used_ == kRoom) Flush();
-    buffer_[used_++] = c;
-  }
-
-  // The string, holding everything written so far.
-  std::string& string() {
-    Flush();
-    return out_;
-  }
-  // The string as it stands, for what only keeps it to write to later
-  // through string().
-  std::string& target() { return out_; }
-
- private:
-  void Flush() {
-    if (used_ == 0) return;
-    out_.append(buffer_, used_);
-    used_ = 0;
-  }
-
-  static constexpr size_t kRoom = 2048;
-  std::string& out_;
-  size_t used_ = 0;
-  char buffer_[kRoom];
-};
-
 // The format wrappers, outermost first: a script encloses bold, bold
 // encloses italic. Text-mode commands all of them, so that a script can
 // hold italic, accents and anything else a text can.
-size_t OpenSomeWrappers(Output& out, const model::Format& format) {
+size_t OpenSomeWrappers(StringBuffer& out, const model::Format& format) {
   size_t open = 0;
   if (format.script == model::Script::kSuper) out.Append("\\textsuperscript{"), ++open;
   if (format.script == model::Script::kSub) out.Append("\\textsubscript{"), ++open;
@@ -229,7 +141,7 @@ size_t OpenSomeWrappers(Output& out, const model::Format& format) {
 }
 
 // Most runs have no format: they are told apart without a call.
-inline size_t OpenWrappers(Output& out, const model::Format& format) {
+inline size_t OpenWrappers(StringBuffer& out, const model::Format& format) {
   return format == model::Format() ? 0 : OpenSomeWrappers(out, format);
 }
 
@@ -250,7 +162,7 @@ size_t FollowingBytes(std::string_view text, size_t from, size_t to) {
 // AppendUtf8Text, adding to `replaced`, unless `out` would grow past
 // `limit`: then false, with `out` cut short. Adds to `following` the
 // bytes of `text` that go on a character, as Utf8Characters counts them.
-bool AppendUtf8TextUpTo(Output& out, std::string_view text, size_t limit, size_t& replaced,
+bool AppendUtf8TextUpTo(StringBuffer& out, std::string_view text, size_t limit, size_t& replaced,
                         size_t& following) {
   // It writes to the string only after string() has added the buffer.
   CharacterAppender chars(out.target());
@@ -493,7 +405,7 @@ size_t AppendUnicodeText(std::string& out, std::string_view text, unsigned scrip
 size_t AppendUtf8Text(std::string& out, std::string_view text) {
   size_t replaced = 0;
   size_t following = 0;
-  Output buffered(out);
+  StringBuffer buffered(&out);
   AppendUtf8TextUpTo(buffered, text, std::string::npos, replaced, following);
   return replaced;
 }
@@ -522,7 +434,7 @@ size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph,
 
 bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t limit,
                      size_t& replaced, const TextTarget& target, TextCounts* counts) {
-  Output buffered(out);
+  StringBuffer buffered(&out);
   const bool unicode = IsUnicodeEngine(target.engine);
   using Kind = model::Run::Kind;
   size_t open = 0;  // wrappers open around the current span
