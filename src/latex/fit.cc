@@ -362,14 +362,20 @@ std::string Broken(std::string_view text) {
 }  // namespace
 
 bool BreakLongWords(const model::Paragraph& paragraph, model::Paragraph& broken) {
+  // Most paragraphs have no long word, and most runs are too short for one
+  // (a word longer than kLongWord characters takes more bytes).
+  bool any = false;
+  for (const model::Run& run : paragraph.runs) {
+    if (run.kind == model::Run::Kind::kText && run.text.size() > kLongWord &&
+        HasLongWord(run.text)) {
+      any = true;
+      break;
+    }
+  }
+  if (!any) return false;
   size_t bytes = 0;
   for (const model::Run& run : paragraph.runs) bytes += run.text.size();
   if (bytes > kLongestBroken) return false;
-  bool any = false;
-  for (const model::Run& run : paragraph.runs) {
-    any = any || (run.kind == model::Run::Kind::kText && HasLongWord(run.text));
-  }
-  if (!any) return false;
   broken = paragraph;
   for (model::Run& run : broken.runs) {
     if (run.kind == model::Run::Kind::kText && HasLongWord(run.text)) run.text = Broken(run.text);
