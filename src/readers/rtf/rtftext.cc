@@ -336,7 +336,7 @@ bool ReadPlainText(std::string_view text, CharacterSet set, const model::Format&
       bytes::SpanEnd(text.data(), 0, text.size(), PlainText()) != text.size()) {
     return false;
   }
-  runs.Add(model::Run::Kind::kText, format).text.assign(text.data(), text.size());
+  runs.Add(model::Run::Kind::kText, format).text.append(text.data(), text.size());  // (added empty)
   return true;
 }
 
