@@ -97,8 +97,9 @@ class RtfTextReader {
   }
 
   // Reads all of `text`; or, when asked to, stops where it shows
-  // "\field" and returns true.
-  bool Read(std::string_view text);
+  // "\field" and returns true. Its first `plain` bytes are plain text, as
+  // the caller has found.
+  bool Read(std::string_view text, size_t plain = 0);
 
  private:
   void NewRun() { text_ = &runs_.Add(model::Run::Kind::kText, format_).text; }
@@ -220,7 +221,7 @@ void RtfTextReader::PlainRun(std::string_view run) {
   text_->append(run);
 }
 
-bool RtfTextReader::Read(std::string_view text) {
+bool RtfTextReader::Read(std::string_view text, size_t plain) {
   const size_t n = text.size();
   // A long text gets its room at once, so that it is not copied as it
   // grows: two bytes for each of its bytes, what a byte of a Greek font or
@@ -228,6 +229,12 @@ bool RtfTextReader::Read(std::string_view text) {
   constexpr size_t kLongText = size_t{64} << 10;
   if (n >= kLongText) Reserve(*text_, text_->size() + 2 * n);
   size_t i = 0;
+  if (plain > 0) {
+    // As the loop reads a stretch of plain text, no fallback being dropped
+    // yet.
+    PlainRun(text.substr(0, plain));
+    i = plain;
+  }
   while (i < n) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
     if (kPlainBytes[b]) {
@@ -325,19 +332,22 @@ bool RtfTextReader::Read(std::string_view text) {
   return false;
 }
 
-// Most clauses' text is plain bytes alone: then it is the run's text as
-// it stands, and no reader is set up for it. Not in the Symbol font, whose
-// letters read through its layout, nor for a long text, which the reader
-// gives its room at once.
-bool ReadPlainText(std::string_view text, CharacterSet set, const model::Format& format,
-                   RunList& runs) {
+// Reads `text` as RtfTextReader does. Most clauses' text is plain bytes
+// alone: then it is the run's text as it stands, and no reader is set up
+// for it (not for a long text, which the reader gives its room at once);
+// the plain bytes it begins with are not looked at again. In the Symbol
+// font every letter reads through the font's layout.
+bool ReadText(std::string_view text, CharacterSet set, const model::Format& format,
+              RunList& runs, bool stop_at_field) {
   constexpr size_t kLongText = size_t{64} << 10;
-  if (set == CharacterSet::kSymbol || text.size() >= kLongText ||
-      bytes::SpanEnd(text.data(), 0, text.size(), PlainText()) != text.size()) {
+  const size_t plain =
+      set == CharacterSet::kSymbol ? 0 : bytes::SpanEnd(text.data(), 0, text.size(), PlainText());
+  if (plain == text.size() && set != CharacterSet::kSymbol && text.size() < kLongText) {
+    // (The run is added empty. Plain text shows no "\field".)
+    runs.Add(model::Run::Kind::kText, format).text.append(text.data(), text.size());
     return false;
   }
-  runs.Add(model::Run::Kind::kText, format).text.append(text.data(), text.size());  // (added empty)
-  return true;
+  return RtfTextReader(set, format, runs, stop_at_field).Read(text, plain);
 }
 
 }  // namespace
@@ -350,8 +360,7 @@ bool ReadPlainText(std::string_view text, CharacterSet set, const model::Format&
 // reaches the model.
 void ReadRtfText(std::string_view text, CharacterSet set, const model::Format& format,
                  RunList& runs) {
-  if (ReadPlainText(text, set, format, runs)) return;
-  RtfTextReader(set, format, runs, /*stop_at_field=*/false).Read(text);
+  ReadText(text, set, format, runs, /*stop_at_field=*/false);
 }
 
 void ReadRtfText(std::string_view text, CharacterSet set, const model::Format& format,
@@ -363,9 +372,7 @@ void ReadRtfText(std::string_view text, CharacterSet set, const model::Format& f
 
 bool ReadRtfTextSeeingField(std::string_view text, CharacterSet set, const model::Format& format,
                             RunList& runs) {
-  // Plain text shows no "\\field".
-  if (ReadPlainText(text, set, format, runs)) return false;
-  return RtfTextReader(set, format, runs, /*stop_at_field=*/true).Read(text);
+  return ReadText(text, set, format, runs, /*stop_at_field=*/true);
 }
 
 }  // namespace foilsmith
