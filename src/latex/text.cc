@@ -210,7 +210,8 @@ bool AppendUtf8TextUpTo(StringBuffer& out, std::string_view text, size_t limit, 
       for (size_t k = i; k < stop; ++k) {
         const std::string_view latex = kAscii[static_cast<unsigned char>(text[k])];
         last = at + static_cast<size_t>(write - start);
-        for (char c : latex) *write++ = c;
+        CopyShort(write, latex.data(), latex.size());
+        write += latex.size();
       }
       if (grown == nullptr) out.Wrote(size);
       // An accent after the stretch sits on its last character, unless
@@ -264,6 +265,7 @@ bool AppendUtf8TextUpTo(StringBuffer& out, std::string_view text, size_t limit, 
         } else {
           chars.Placed(at);
         }
+        following += first_length - 1;  // a character of two or three bytes
       } else {
         char* write = start;
         size_t last = at;
@@ -272,6 +274,7 @@ bool AppendUtf8TextUpTo(StringBuffer& out, std::string_view text, size_t limit, 
           last = at + static_cast<size_t>(write - start);
           CopyShort(write, row->data(), row->size());
           write += row->size();
+          following += length - 1;
         }
         out.Wrote(size);
         if (blank) {
@@ -280,7 +283,6 @@ bool AppendUtf8TextUpTo(StringBuffer& out, std::string_view text, size_t limit, 
           chars.Placed(last);
         }
       }
-      following += FollowingBytes(text, i, stop);
       i = stop;
       continue;
     }
