@@ -350,13 +350,11 @@ void BeamerWriter::HeldFrameOpening(std::string_view title) {
   Lines lines;
   const Fit fit;
   OpenFrame(st_, out_, text, fit, lines);
-  held_.append(lines.view())
-      .append(FitOption(fit))
-      .append("\n")
-      .append(FitSizeLine(fit))
-      .append("\\frametitle{")
-      .append(text)
-      .append("}\n\\pause\n");
+  lines.Append(FitOption(fit));
+  lines.Append("\n");
+  lines.Append(FitSizeLine(fit));
+  lines.Append("\\frametitle{");
+  held_.append(lines.view()).append(text).append("}\n\\pause\n");
 }
 
 void BeamerWriter::HeldItem(int style, std::string_view text) {

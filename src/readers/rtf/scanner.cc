@@ -173,7 +173,19 @@ size_t FindMark(std::string_view newpar) {
 // `from` (the "pard" of its line), read as a digit; without any "\s", the
 // second character of the paragraph. Anything but a digit reads as 0.
 int ReadStyle(std::string_view newpar, size_t from) {
-  const size_t s = newpar.find("\\s", from);
+  // It mostly stands a few bytes after the "pard": a loop finds it there
+  // sooner than a library search from one backslash to the next, which
+  // looks further.
+  constexpr size_t kNear = 32;
+  size_t s = kNpos;
+  const size_t near = std::min(newpar.size(), from + kNear);
+  for (size_t i = from; i + 1 < near; ++i) {
+    if (newpar[i] == '\\' && newpar[i + 1] == 's') {
+      s = i;
+      break;
+    }
+  }
+  if (s == kNpos && near > from + 1) s = newpar.find("\\s", near - 1);
   const size_t at = s == kNpos ? 1 : s + 2;
   if (at >= newpar.size()) return 0;
   const char c = newpar[at];
