@@ -16,7 +16,9 @@ namespace foilsmith {
 
 // Copies `n` bytes, most often a few, without a library call for them.
 inline void CopyShort(char* to, const char* from, size_t n) {
-  if (n > 16) {
+  if (n < 4) {
+    for (size_t k = 0; k < n; ++k) to[k] = from[k];
+  } else if (n > 16) {
     std::memcpy(to, from, n);
   } else if (n >= 8) {
     // Two pieces of eight that overlap as far as they must.
@@ -31,8 +33,6 @@ inline void CopyShort(char* to, const char* from, size_t n) {
     std::memcpy(&tail, from + n - 4, 4);
     std::memcpy(to, &head, 4);
     std::memcpy(to + n - 4, &tail, 4);
-  } else {
-    for (size_t k = 0; k < n; ++k) to[k] = from[k];
   }
 }
 
@@ -42,6 +42,9 @@ inline void CopyShort(char* to, const char* from, size_t n) {
 // when it is given another string.
 class StringBuffer {
  public:
+  // The most the buffer holds.
+  static constexpr size_t kRoom = 2048;
+
   explicit StringBuffer(std::string* out = nullptr) : out_(out) {}
   StringBuffer(const StringBuffer&) = delete;
   StringBuffer& operator=(const StringBuffer&) = delete;
@@ -102,7 +105,6 @@ class StringBuffer {
     used_ = 0;
   }
 
-  static constexpr size_t kRoom = 2048;
   std::string* out_;
   size_t used_ = 0;
   char buffer_[kRoom];

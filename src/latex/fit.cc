@@ -362,6 +362,9 @@ std::string Broken(std::string_view text) {
 }  // namespace
 
 bool BreakLongWords(const model::Paragraph& paragraph, model::Paragraph& broken) {
+  size_t bytes = 0;
+  for (const model::Run& run : paragraph.runs) bytes += run.text.size();
+  if (bytes > kLongestBroken) return false;
   // Most paragraphs have no long word, and most runs are too short for one
   // (a word longer than kLongWord characters takes more bytes).
   bool any = false;
@@ -373,9 +376,6 @@ bool BreakLongWords(const model::Paragraph& paragraph, model::Paragraph& broken)
     }
   }
   if (!any) return false;
-  size_t bytes = 0;
-  for (const model::Run& run : paragraph.runs) bytes += run.text.size();
-  if (bytes > kLongestBroken) return false;
   broken = paragraph;
   for (model::Run& run : broken.runs) {
     if (run.kind == model::Run::Kind::kText && HasLongWord(run.text)) run.text = Broken(run.text);

@@ -72,6 +72,9 @@ const bool kWordBytesAsIs = WordBytesAsIs();
 // stands.
 size_t AsIsEnd(std::string_view text, size_t i) {
   const size_t n = text.size();
+  // A text of many characters beyond ASCII or special ones has no stretch
+  // at most of its characters: no step is made for those.
+  if (i == n || !kAsIs[static_cast<unsigned char>(text[i])]) return i;
   if (kWordBytesAsIs) {
     // Words found sixteen bytes a step, and whatever else stands as it is
     // between them (punctuation) one by one.
@@ -231,57 +234,47 @@ bool AppendUtf8TextUpTo(StringBuffer& out, std::string_view text, size_t limit, 
     bool blank = false;
     const std::string_view* first = CharacterAppender::StretchRow(text, i, length, blank);
     if (first != nullptr) {
-      const size_t first_length = length;
-      const bool first_blank = blank;
-      size_t stop = i + length;
-      size_t size = first->size();
-      for (const std::string_view* row; stop < n &&
-                                        (row = CharacterAppender::StretchRow(text, stop, length, blank));
-           stop += length) {
-        size += row->size();
-      }
-      const size_t room = limit - std::min(limit, out.size());
-      char* const start = size <= room ? out.Room(size) : nullptr;
-      if (start == nullptr) {
-        // Too long for the buffer (or for the limit): as AppendStretch
-        // writes it, to the string itself.
-        const size_t taken = chars.AppendStretch(text.substr(i), room);
-        if (taken == std::string_view::npos) {
-          out.string();
-          return false;
-        }
-        out.string();
-        following += FollowingBytes(text, i, i + taken);
-        i += taken;
-        continue;
-      }
+      // Most stretches in a text of a Western language are one character:
+      // the rest of a longer one is measured at once.
+      size_t more_size = 0;
+      size_t more_characters = 0;
+      const size_t more =
+          CharacterAppender::MeasureStretch(text.substr(i + length), more_size, more_characters);
+      const size_t stop = i + length + more;
+      const size_t size = first->size() + more_size;
+      if (size > limit - std::min(limit, out.size())) return false;
+      // Two or three bytes each: all but one go on a character.
+      following += stop - i - (1 + more_characters);
       const size_t at = out.size();
-      if (stop == i + first_length) {
-        // Most stretches in a text of a Western language are one character.
-        CopyShort(start, first->data(), first->size());
-        out.Wrote(size);
-        if (first_blank) {
+      if (more == 0) {
+        char* const to = out.Room(size);  // (a row is far shorter than the buffer)
+        if (to == nullptr) {
+          out.string().append(*first);
+        } else {
+          CopyShort(to, first->data(), size);
+          out.Wrote(size);
+        }
+        if (blank) {
           chars.Break();
         } else {
           chars.Placed(at);
         }
-        following += first_length - 1;  // a character of two or three bytes
+        i = stop;
+        continue;
+      }
+      char* start = out.Room(size);
+      std::string* grown = nullptr;  // where a stretch too long for the buffer goes
+      if (start == nullptr) {
+        grown = &out.string();
+        grown->resize(at + size);
+        start = &(*grown)[at];
+      }
+      const size_t last = CharacterAppender::WriteStretch(text.substr(i), stop - i, start);
+      if (grown == nullptr) out.Wrote(size);
+      if (last == std::string_view::npos) {
+        chars.Break();
       } else {
-        char* write = start;
-        size_t last = at;
-        for (size_t k = i; k < stop; k += length) {
-          const std::string_view* row = CharacterAppender::StretchRow(text, k, length, blank);
-          last = at + static_cast<size_t>(write - start);
-          CopyShort(write, row->data(), row->size());
-          write += row->size();
-          following += length - 1;
-        }
-        out.Wrote(size);
-        if (blank) {
-          chars.Break();
-        } else {
-          chars.Placed(last);
-        }
+        chars.Placed(at + last);
       }
       i = stop;
       continue;
