@@ -71,6 +71,45 @@ TEST(FitTest, SizesFromTheAmountOfText) {
   EXPECT_FALSE(FitFrame(Bullets(30, 63), 43).overflows);
 }
 
+// The streaming count of an outline's frame gives the size FitFrame gives
+// for the same paragraphs, whether the frame overflows included, and keeps
+// nothing of the frame before once it starts again.
+TEST(FitTest, StreamingCountAgreesWithTheWholeFrame) {
+  StreamFit stream;
+  unsigned seed = 7;
+  const auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int frame = 0; frame < 400; ++frame) {
+    const int aspect = (frame % 3 == 0) ? 169 : 43;
+    FrameText whole;
+    whole.title_chars = next(300);
+    whole.title_breaks = static_cast<int>(next(3));
+    stream.Start(whole.title_chars, whole.title_breaks, aspect);
+    const int paragraphs = static_cast<int>(next(40));
+    bool overflowed = false;
+    for (int i = 0; i < paragraphs && !overflowed; ++i) {
+      const int depth = 1 + static_cast<int>(next(3));
+      const size_t chars = next(frame % 5 == 0 ? 2000 : 150);
+      const int breaks = static_cast<int>(next(4)) == 0 ? static_cast<int>(next(3)) : 0;
+      whole.AddParagraph(depth, chars, breaks);
+      overflowed = stream.Add(depth, chars, breaks);
+    }
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const Fit expected = FitFrame(whole, aspect);
+    const Fit streamed = stream.Result();
+    EXPECT_EQ(streamed.size, expected.size);
+    EXPECT_EQ(streamed.below_floor, expected.below_floor);
+    EXPECT_EQ(streamed.shrink, expected.shrink);
+    EXPECT_EQ(streamed.small_title, expected.small_title);
+    EXPECT_EQ(streamed.overflows, expected.overflows);
+    if (overflowed) {
+      EXPECT_TRUE(expected.overflows);
+    }
+  }
+}
+
 // Columns side by side take the height of the tallest, not their sum.
 TEST(FitTest, ColumnsSideBySide) {
   FrameText two;

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "latex/fit.h"
+
 #include <string>
 #include <vector>
 
@@ -92,6 +96,49 @@ TEST(ParagraphTest, CountsTheCharactersWrittenAsQuestionMarks) {
   EXPECT_EQ(Latex({Text("\xF0\x9F\x98\x80 a", kBold), Text("\xE6\xBC\xA2\xFF")}, &replaced),
             "\\textbf{? a}??");
   EXPECT_EQ(replaced, 3u);
+}
+
+// The counts kept while a paragraph is written are those the fit estimate
+// makes of it afterwards, for every kind of run, every engine, and text
+// that is not well-formed UTF-8.
+TEST(ParagraphTest, CountsAsTheFitEstimate) {
+  model::Run number;
+  number.kind = Run::Kind::kSlideNumber;
+  number.text = "12";
+  model::Run math_text;
+  math_text.kind = Run::Kind::kMath;
+  math_text.text = "x\xC2\xB2";
+  model::Run formula = math_text;
+  auto f = std::make_shared<model::Formula>();
+  f->root.kind = model::MathNode::Kind::kRow;
+  f->root.text = "y";
+  formula.formula = f;
+  model::Run tab_with_text = Tab(kBold);
+  tab_with_text.text = "\xC3\xA9";
+  const std::vector<std::vector<model::Run>> cases = {
+      {},
+      {Text("plain words, and more")},
+      {Text("\xC3\xA9t\xC3\xA9 \xCE\xB1\xCE\xB2 \xE2\x80\x94 x", kBold), Break(), Text("y")},
+      {Text("a\tb # $ % & ~ ^ _ { } \\ ' ` < > [ ]"), Tab(), Text("c", kItalic)},
+      {Text("\xF0\x9F\x98\x80 a\xE6\xBC\xA2\xFF\x80\x80 \xC3"), Text("\xE2\x82")},
+      {Text("e\xCC\x81 i\xCC\x88\xCC\x81"), Break(), Break()},
+      {number, math_text, formula, tab_with_text, Text("")},
+  };
+  for (const Engine engine : {Engine::kPdfLatex, Engine::kLuaLatex}) {
+    for (const auto& runs : cases) {
+      model::Paragraph paragraph;
+      paragraph.runs = runs;
+      int breaks = 0;
+      const size_t chars = FitChars(paragraph, breaks);
+      std::string out;
+      size_t replaced = 0;
+      TextCounts counts;
+      ASSERT_TRUE(AppendParagraph(out, paragraph, std::string::npos, replaced,
+                                  TextTarget{engine, 0}, &counts));
+      EXPECT_EQ(counts.chars, chars) << out;
+      EXPECT_EQ(counts.breaks, breaks) << out;
+    }
+  }
 }
 
 // Typed text: every character prints as itself, nothing is read as LaTeX.

@@ -372,6 +372,43 @@ size_t CharacterAppender::AppendStretch(std::string_view utf8, size_t room) {
   return end;
 }
 
+const std::string_view* CharacterAppender::StretchRow(std::string_view utf8, size_t i,
+                                                     size_t& length, bool& blank) {
+  const IndexEntry* entry = StretchEntry(utf8, i, length);
+  if (entry == nullptr) return nullptr;
+  blank = entry->kind == IndexEntry::kBlank;
+  return &entry->row->latex;
+}
+
+size_t CharacterAppender::MeasureStretch(std::string_view utf8, size_t& size,
+                                         size_t& characters) {
+  size_t end = 0;
+  size_t length = 0;
+  size = 0;
+  characters = 0;
+  while (end < utf8.size()) {
+    const IndexEntry* entry = StretchEntry(utf8, end, length);
+    if (entry == nullptr) break;
+    size += entry->row->latex.size();
+    end += length;
+    ++characters;
+  }
+  return end;
+}
+
+size_t CharacterAppender::WriteStretch(std::string_view utf8, size_t bytes, char* to) {
+  char* write = to;
+  size_t last = std::string_view::npos;
+  size_t length = 0;
+  for (size_t i = 0; i < bytes; i += length) {
+    const IndexEntry& entry = *StretchEntry(utf8, i, length);
+    last = entry.kind == IndexEntry::kBlank ? std::string_view::npos
+                                             : static_cast<size_t>(write - to);
+    for (char c : entry.row->latex) *write++ = c;
+  }
+  return last;
+}
+
 std::string_view AsciiLatex(unsigned char c) { return c < 128 ? kAsciiLatex[c] : std::string_view(); }
 
 bool AppendCharacter(std::string& out, char32_t c) {

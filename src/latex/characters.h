@@ -40,6 +40,22 @@ class CharacterAppender {
   // nothing and returns std::string_view::npos.
   size_t AppendStretch(std::string_view utf8, size_t room);
 
+  // The LaTeX of the character at `i` of `utf8` when it is one that
+  // AppendStretch takes: its row, with its bytes in `length` and in
+  // `blank` whether it prints no mark of its own; null for any other.
+  static const std::string_view* StretchRow(std::string_view utf8, size_t i, size_t& length,
+                                            bool& blank);
+
+  // The stretch AppendStretch takes at the start of `utf8`, measured: the
+  // bytes of `utf8` it takes (0 for none), with the bytes of its LaTeX in
+  // `size` and its characters in `characters`.
+  static size_t MeasureStretch(std::string_view utf8, size_t& size, size_t& characters);
+  // Writes the LaTeX of that stretch, the first `bytes` bytes of `utf8`, at
+  // `to`, as AppendStretch does; returns where the LaTeX of its last
+  // character starts (from `to`), or std::string_view::npos when that
+  // character prints no mark of its own.
+  static size_t WriteStretch(std::string_view utf8, size_t bytes, char* to);
+
   // A character that prints as itself, and not blank, was appended to the
   // string at `base`, without the table: as Append would have written it.
   void Placed(size_t base) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "latex/math.h"
+#include "latex/text.h"
 
 namespace foilsmith {
 namespace {
@@ -59,23 +60,6 @@ constexpr int kLongTitle = 2;
 // points.
 constexpr double kAroundPicture = 4;
 
-// The characters of UTF-8 `text`: its bytes less those that go on a
-// character (10xxxxxx), counted eight at a time.
-size_t Utf8Characters(std::string_view text) {
-  size_t following = 0;
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    // The top bit of each following byte, moved to the byte's bottom...
-    const uint64_t marks = (word & ~(word << 1) & 0x8080808080808080u) >> 7;
-    // ...and the eight bytes summed into the top one.
-    following += static_cast<size_t>((marks * 0x0101010101010101u) >> 56);
-  }
-  for (; i < text.size(); ++i) following += (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
-  return text.size() - following;
-}
-
 // Lines that `chars` characters and `breaks` breaks take on a line
 // `width` points wide at font size `em`.
 double Lines(size_t chars, int breaks, double width, double em) {
@@ -123,6 +107,26 @@ Room RoomUnderTitle(size_t title_chars, int title_breaks, int aspect_ratio) {
   return room;
 }
 
+// The largest size at which the text's `height` (a function of the size)
+// is within `room`, or the smallest size, overflowing.
+template <typename Height>
+Fit ChooseSize(bool small_title, double room, const Height& height) {
+  Fit fit;
+  fit.small_title = small_title;
+  size_t chosen = 0;
+  for (; chosen < std::size(kSizes); ++chosen) {
+    if (height(kSizes[chosen]) <= room) break;
+  }
+  if (chosen == std::size(kSizes)) {
+    chosen = std::size(kSizes) - 1;
+    fit.overflows = true;
+  }
+  fit.size = static_cast<FitSize>(chosen);
+  fit.below_floor = fit.size > kFloor;
+  fit.shrink = fit.size != FitSize::kNormal;
+  return fit;
+}
+
 }  // namespace
 
 Fit FitFrame(const FrameText& frame, int aspect_ratio) {
@@ -133,12 +137,7 @@ Fit FitFrame(const FrameText& frame, int aspect_ratio) {
   const double page_height = paper.height * kPointsPerMm;
   const Room under_title = RoomUnderTitle(frame.title_chars, frame.title_breaks, aspect_ratio);
   const double text_width = under_title.text_width;
-  const double room = under_title.height;
-  Fit fit;
-  fit.small_title = under_title.small_title;
-  size_t chosen = 0;
-  for (; chosen < std::size(kSizes); ++chosen) {
-    const Size& size = kSizes[chosen];
+  return ChooseSize(under_title.small_title, under_title.height, [&](const Size& size) {
     double height = 0;
     for (const FitBand& band : frame.bands) {
       double tallest = 0;
@@ -160,30 +159,39 @@ Fit FitFrame(const FrameText& frame, int aspect_ratio) {
       }
       height += tallest * size.baseline;
     }
-    if (height <= room) break;
-  }
-  if (chosen == std::size(kSizes)) {
-    chosen = std::size(kSizes) - 1;
-    fit.overflows = true;
-  }
-  fit.size = static_cast<FitSize>(chosen);
-  fit.below_floor = fit.size > kFloor;
-  fit.shrink = fit.size != FitSize::kNormal;
-  return fit;
+    return height;
+  });
 }
 
-StreamFit::StreamFit(size_t title_chars, int title_breaks, int aspect_ratio) {
+void StreamFit::Start(size_t title_chars, int title_breaks, int aspect_ratio) {
   const Room room = RoomUnderTitle(title_chars, title_breaks, aspect_ratio);
   text_width_ = room.text_width;
   room_ = room.height;
+  small_title_ = room.small_title;
+  lines_ = 0;
+  cells_.clear();
 }
 
 bool StreamFit::Add(int depth, size_t chars, int breaks) {
+  cells_.push_back(FitCell{1, depth, chars, breaks});
   // As FitFrame counts a column of paragraphs at the smallest size.
   const Size& size = kSizes[std::size(kSizes) - 1];
   const double width = std::max(size.em, text_width_ - kListIndent * depth);
   lines_ += Lines(chars, breaks, width, size.em);
   return lines_ * size.baseline > room_;
+}
+
+Fit StreamFit::Result() const {
+  // As FitFrame counts one column of paragraphs, each a row of one cell
+  // of the whole width, in the same order and the same arithmetic.
+  return ChooseSize(small_title_, room_, [&](const Size& size) {
+    double lines = 0;
+    for (const FitCell& cell : cells_) {
+      const double width = std::max(size.em, text_width_ - kListIndent * cell.depth);
+      lines += Lines(cell.chars, cell.breaks, width, size.em);
+    }
+    return lines * size.baseline;
+  });
 }
 
 size_t FitChars(const model::Paragraph& paragraph, int& breaks) {
@@ -357,9 +365,15 @@ bool BreakLongWords(const model::Paragraph& paragraph, model::Paragraph& broken)
   size_t bytes = 0;
   for (const model::Run& run : paragraph.runs) bytes += run.text.size();
   if (bytes > kLongestBroken) return false;
+  // Most paragraphs have no long word, and most runs are too short for one
+  // (a word longer than kLongWord characters takes more bytes).
   bool any = false;
   for (const model::Run& run : paragraph.runs) {
-    any = any || (run.kind == model::Run::Kind::kText && HasLongWord(run.text));
+    if (run.kind == model::Run::Kind::kText && run.text.size() > kLongWord &&
+        HasLongWord(run.text)) {
+      any = true;
+      break;
+    }
   }
   if (!any) return false;
   broken = paragraph;

@@ -78,19 +78,30 @@ Fit FitFrame(const FrameText& frame, int aspect_ratio);
 
 // For a writer that streams a frame of one column, an outline's: whether
 // its paragraphs so far are more than the smallest size holds under its
-// title, as FitFrame would find, told as each paragraph comes.
+// title, told as each paragraph comes, and the frame's size when it ends,
+// as FitFrame finds both for the same paragraphs. It keeps its room from
+// one frame to the next.
 class StreamFit {
  public:
   StreamFit() = default;
-  StreamFit(size_t title_chars, int title_breaks, int aspect_ratio);
+  StreamFit(size_t title_chars, int title_breaks, int aspect_ratio) {
+    Start(title_chars, title_breaks, aspect_ratio);
+  }
+  // Begins a frame under a title of `title_chars` characters and
+  // `title_breaks` breaks, with no paragraphs.
+  void Start(size_t title_chars, int title_breaks, int aspect_ratio);
   // Counts a paragraph at list depth `depth`; whether the frame now
   // overflows.
   bool Add(int depth, size_t chars, int breaks);
+  // The size of the frame of the paragraphs counted, as FitFrame gives it.
+  Fit Result() const;
 
  private:
   double text_width_ = 0;
   double room_ = 0;
   double lines_ = 0;
+  bool small_title_ = false;
+  std::vector<FitCell> cells_;  // the paragraphs, in order
 };
 
 // The size a slide's notes are set at on their notes page. The page

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
+#include "base/bytes.h"
+#include "base/string_buffer.h"
 #include "latex/characters.h"
 #include "latex/math.h"
 
@@ -42,6 +46,63 @@ std::array<bool, 256> MakeUnicodeAsIs() {
 }
 
 const std::array<bool, 256> kUnicodeAsIs = MakeUnicodeAsIs();
+
+// Letters, digits and the blank: most of a text, and found sixteen bytes
+// a step where the processor allows. The table writes them as themselves
+// (checked once, below, so that a table that did not would only make
+// the search go byte by byte).
+struct WordByte {
+  static bool Is(unsigned char b) {
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == ' ';
+  }
+  // One by one, a text too short for a step is looked up in the table at
+  // once: what stands as it is beyond words is taken all the same.
+  bool Passes(unsigned char b) const { return kAsIs[b]; }
+#if FOILSMITH_BYTES_SSE2
+  __m128i Block(__m128i v) const {
+    // Each class moved to the bottom of the signed bytes, where one
+    // comparison takes it: a letter of either case, a digit.
+    const __m128i letter = _mm_cmpgt_epi8(
+        _mm_set1_epi8(static_cast<char>(-128 + 26)),
+        _mm_add_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8(static_cast<char>(0x80 - 'a'))));
+    const __m128i digit = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(-128 + 10)),
+                                         _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - '0'))));
+    return _mm_or_si128(_mm_or_si128(letter, digit), bytes::Is(v, ' '));
+  }
+#endif
+};
+
+bool WordBytesAsIs() {
+  for (unsigned c = 0; c < 256; ++c) {
+    if (WordByte::Is(static_cast<unsigned char>(c)) && !kAsIs[c]) return false;
+  }
+  return true;
+}
+
+const bool kWordBytesAsIs = WordBytesAsIs();
+
+// The end of the stretch of `text` from `i` that the table writes as it
+// stands.
+size_t AsIsEnd(std::string_view text, size_t i) {
+  const size_t n = text.size();
+  // A text of many characters beyond ASCII or special ones has no stretch
+  // at most of its characters: no step is made for those.
+  if (i == n || !kAsIs[static_cast<unsigned char>(text[i])]) return i;
+  if (kWordBytesAsIs) {
+    // Words found sixteen bytes a step, and whatever else stands as it is
+    // between them (punctuation) one by one.
+    for (;;) {
+      i = bytes::SpanEnd(text.data(), i, n, WordByte());
+      if (i == n || !kAsIs[static_cast<unsigned char>(text[i])]) return i;
+      ++i;
+    }
+  }
+  // Four bytes a step while all of them are as they stand.
+  const auto as_is = [&text](size_t k) { return unsigned{kAsIs[static_cast<unsigned char>(text[k])]}; };
+  while (i + 4 <= n && (as_is(i) & as_is(i + 1) & as_is(i + 2) & as_is(i + 3))) i += 4;
+  while (i < n && as_is(i)) ++i;
+  return i;
+}
 
 // Reads one UTF-8 character from `text` at `i`, advancing `i`. A malformed
 // sequence (a stray continuation byte, a sequence cut short, an overlong
@@ -86,17 +147,17 @@ char32_t ReadUtf8(std::string_view text, size_t& i) {
 // The format wrappers, outermost first: a script encloses bold, bold
 // encloses italic. Text-mode commands all of them, so that a script can
 // hold italic, accents and anything else a text can.
-size_t OpenSomeWrappers(std::string& out, const model::Format& format) {
+size_t OpenSomeWrappers(StringBuffer& out, const model::Format& format) {
   size_t open = 0;
-  if (format.script == model::Script::kSuper) out.append("\\textsuperscript{"), ++open;
-  if (format.script == model::Script::kSub) out.append("\\textsubscript{"), ++open;
-  if (format.bold) out.append("\\textbf{"), ++open;
-  if (format.italic) out.append("\\emph{"), ++open;
+  if (format.script == model::Script::kSuper) out.Append("\\textsuperscript{"), ++open;
+  if (format.script == model::Script::kSub) out.Append("\\textsubscript{"), ++open;
+  if (format.bold) out.Append("\\textbf{"), ++open;
+  if (format.italic) out.Append("\\emph{"), ++open;
   return open;
 }
 
 // Most runs have no format: they are told apart without a call.
-inline size_t OpenWrappers(std::string& out, const model::Format& format) {
+inline size_t OpenWrappers(StringBuffer& out, const model::Format& format) {
   return format == model::Format() ? 0 : OpenSomeWrappers(out, format);
 }
 
@@ -106,23 +167,30 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 // an accent after one stands on its own.
 bool IsMarkup(char c) { return c == '\\' || c == '{' || c == '}'; }
 
+// The bytes of `text` from `from` to `to` that go on a character
+// (10xxxxxx).
+size_t FollowingBytes(std::string_view text, size_t from, size_t to) {
+  size_t following = 0;
+  for (size_t k = from; k < to; ++k) following += (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80;
+  return following;
+}
+
 // AppendUtf8Text, adding to `replaced`, unless `out` would grow past
-// `limit`: then false, with `out` cut short.
-bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, size_t& replaced) {
-  CharacterAppender chars(out);
+// `limit`: then false, with `out` cut short. Adds to `following` the
+// bytes of `text` that go on a character, as Utf8Characters counts them.
+bool AppendUtf8TextUpTo(StringBuffer& out, std::string_view text, size_t limit, size_t& replaced,
+                        size_t& following) {
+  // It writes to the string only after string() has added the buffer.
+  CharacterAppender chars(out.target());
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
     // Every step but a stretch appends one character's LaTeX at most.
     if (out.size() > limit) return false;
-    // Four bytes a step while all of them are as they stand.
-    size_t end = i;
-    const auto as_is = [&text](size_t k) { return kAsIs[static_cast<unsigned char>(text[k])]; };
-    while (end + 4 <= n && (as_is(end) & as_is(end + 1) & as_is(end + 2) & as_is(end + 3))) end += 4;
-    while (end < n && as_is(end)) ++end;
+    const size_t end = AsIsEnd(text, i);
     if (end > i) {
       if (end - i > limit - std::min(limit, out.size())) return false;
-      out.append(text.data() + i, end - i);
+      out.Append(text.data() + i, end - i);
       // An accent after the stretch sits on its last character.
       if (text[end - 1] == ' ') {
         chars.Break();
@@ -134,8 +202,7 @@ bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, s
     }
     if (!kAscii[static_cast<unsigned char>(text[i])].empty()) {
       // A stretch of ASCII with special characters in it: written as the
-      // table's rows have it, its size counted first so that the text
-      // grows once.
+      // table's rows have it, its size counted first.
       size_t stop = i;
       size_t size = 0;
       for (; stop < n; ++stop) {
@@ -145,17 +212,24 @@ bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, s
       }
       if (size > limit - std::min(limit, out.size())) return false;
       const size_t at = out.size();
-      out.resize(at + size);
+      char* start = out.Room(size);
+      std::string* grown = nullptr;  // where a stretch too long for the buffer goes
+      if (start == nullptr) {
+        grown = &out.string();
+        grown->resize(at + size);
+        start = &(*grown)[at];
+      }
       // Written through a pointer of its own, which a store of a char
       // cannot change, so that it is not read again for every byte.
-      char* const start = &out[0];
-      char* write = start + at;
+      char* write = start;
       size_t last = at;  // where the last character's LaTeX starts
       for (size_t k = i; k < stop; ++k) {
         const std::string_view latex = kAscii[static_cast<unsigned char>(text[k])];
-        last = static_cast<size_t>(write - start);
-        for (char c : latex) *write++ = c;
+        last = at + static_cast<size_t>(write - start);
+        CopyShort(write, latex.data(), latex.size());
+        write += latex.size();
       }
+      if (grown == nullptr) out.Wrote(size);
       // An accent after the stretch sits on its last character, unless
       // that is a blank.
       if (static_cast<unsigned char>(text[stop - 1]) <= 0x20) {
@@ -167,14 +241,63 @@ bool AppendUtf8TextUpTo(std::string& out, std::string_view text, size_t limit, s
       continue;
     }
     // A stretch of characters beyond ASCII that the table writes
-    // directly, sized once.
-    const size_t taken = chars.AppendStretch(text.substr(i), limit - std::min(limit, out.size()));
-    if (taken == std::string_view::npos) return false;
-    if (taken > 0) {
-      i += taken;
+    // directly, as AppendStretch writes them: sized first, so that a
+    // stretch that would pass the limit writes nothing.
+    size_t length = 0;
+    bool blank = false;
+    const std::string_view* first = CharacterAppender::StretchRow(text, i, length, blank);
+    if (first != nullptr) {
+      // Most stretches in a text of a Western language are one character:
+      // the rest of a longer one is measured at once.
+      size_t more_size = 0;
+      size_t more_characters = 0;
+      const size_t more =
+          CharacterAppender::MeasureStretch(text.substr(i + length), more_size, more_characters);
+      const size_t stop = i + length + more;
+      const size_t size = first->size() + more_size;
+      if (size > limit - std::min(limit, out.size())) return false;
+      // Two or three bytes each: all but one go on a character.
+      following += stop - i - (1 + more_characters);
+      const size_t at = out.size();
+      if (more == 0) {
+        char* const to = out.Room(size);  // (a row is far shorter than the buffer)
+        if (to == nullptr) {
+          out.string().append(*first);
+        } else {
+          CopyShort(to, first->data(), size);
+          out.Wrote(size);
+        }
+        if (blank) {
+          chars.Break();
+        } else {
+          chars.Placed(at);
+        }
+        i = stop;
+        continue;
+      }
+      char* start = out.Room(size);
+      std::string* grown = nullptr;  // where a stretch too long for the buffer goes
+      if (start == nullptr) {
+        grown = &out.string();
+        grown->resize(at + size);
+        start = &(*grown)[at];
+      }
+      const size_t last = CharacterAppender::WriteStretch(text.substr(i), stop - i, start);
+      if (grown == nullptr) out.Wrote(size);
+      if (last == std::string_view::npos) {
+        chars.Break();
+      } else {
+        chars.Placed(at + last);
+      }
+      i = stop;
       continue;
     }
+    // Anything else through the character table itself, which writes to
+    // the string.
+    out.string();
+    const size_t start = i;
     const char32_t c = ReadUtf8(text, i);
+    following += FollowingBytes(text, start, i);
     if (c == kMalformed) {
       chars.Append(0xFFFD);  // no row: "?"
       ++replaced;
@@ -289,8 +412,25 @@ size_t AppendUnicodeText(std::string& out, std::string_view text, unsigned scrip
 
 size_t AppendUtf8Text(std::string& out, std::string_view text) {
   size_t replaced = 0;
-  AppendUtf8TextUpTo(out, text, std::string::npos, replaced);
+  size_t following = 0;
+  StringBuffer buffered(&out);
+  AppendUtf8TextUpTo(buffered, text, std::string::npos, replaced, following);
   return replaced;
+}
+
+size_t Utf8Characters(std::string_view text) {
+  // Counted eight bytes at a time.
+  size_t following = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    // The top bit of each following byte, moved to the byte's bottom...
+    const uint64_t marks = (word & ~(word << 1) & 0x8080808080808080u) >> 7;
+    // ...and the eight bytes summed into the top one.
+    following += static_cast<size_t>((marks * 0x0101010101010101u) >> 56);
+  }
+  return text.size() - following - FollowingBytes(text, i, text.size());
 }
 
 size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph,
@@ -301,59 +441,85 @@ size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph,
 }
 
 bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t limit,
-                     size_t& replaced, const TextTarget& target) {
+                     size_t& replaced, const TextTarget& target, TextCounts* counts) {
+  StringBuffer buffered(&out);
   const bool unicode = IsUnicodeEngine(target.engine);
   using Kind = model::Run::Kind;
   size_t open = 0;  // wrappers open around the current span
   const model::Run* span = nullptr;  // the span's first run
+  // What the fit estimate counts, as FitChars does: a character for each
+  // run but a line break (a tab), its text's characters, a break for each
+  // line break, and the lines a formula is as tall as.
+  size_t chars = 0;
+  int breaks = 0;
+  size_t following = 0;  // bytes of the texts written that go on a character
   for (const model::Run& run : paragraph.runs) {
+    if (run.kind == Kind::kLineBreak) {
+      ++breaks;
+    } else {
+      chars += 1 + run.text.size();
+    }
     const bool joins = span != nullptr && run.format == span->format &&
                        (run.kind == Kind::kTab || (run.kind == Kind::kText &&
                                                    (&run)[-1].kind == Kind::kTab));
     if (!joins) {
-      if (open > 0) out.append(open, '}');
+      if (open > 0) buffered.Append(open, '}');
       open = 0;
       span = nullptr;
     }
     switch (run.kind) {
       case Kind::kLineBreak:
-        out.append("\\newline ");
+        buffered.Append("\\newline ");
         break;
       case Kind::kTab:
-        if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
-        out.push_back('\t');
+        if (span == nullptr) open = OpenWrappers(buffered, run.format), span = &run;
+        buffered.Push('\t');
+        if (counts != nullptr) following += run.text.size() - Utf8Characters(run.text);
         break;
       case Kind::kText:
-        if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
+        if (span == nullptr) open = OpenWrappers(buffered, run.format), span = &run;
         if (unicode) {
-          if (!AppendUnicodeTextUpTo(out, run.text, target.scripts, limit, replaced)) return false;
-        } else if (!AppendUtf8TextUpTo(out, run.text, limit, replaced)) {
+          if (!AppendUnicodeTextUpTo(buffered.string(), run.text, target.scripts, limit, replaced)) return false;
+          if (counts != nullptr) following += run.text.size() - Utf8Characters(run.text);
+        } else if (!AppendUtf8TextUpTo(buffered, run.text, limit, replaced, following)) {
           return false;
         }
         break;
       case Kind::kSlideNumber:
         // The number the slide has in the typeset deck, not the one it had
         // when the deck was saved.
-        if (span == nullptr) open = OpenWrappers(out, run.format), span = &run;
-        out.append("\\insertframenumber{}");
+        if (span == nullptr) open = OpenWrappers(buffered, run.format), span = &run;
+        buffered.Append("\\insertframenumber{}");
+        if (counts != nullptr) following += run.text.size() - Utf8Characters(run.text);
         break;
       case Kind::kMath:
         // A formula has its own styles: no text wrappers around it.
         if (run.formula == nullptr) {
           if (unicode) {
-            if (!AppendUnicodeTextUpTo(out, run.text, target.scripts, limit, replaced)) return false;
-          } else if (!AppendUtf8TextUpTo(out, run.text, limit, replaced)) {
+            if (!AppendUnicodeTextUpTo(buffered.string(), run.text, target.scripts, limit, replaced)) {
+              return false;
+            }
+            if (counts != nullptr) following += run.text.size() - Utf8Characters(run.text);
+          } else if (!AppendUtf8TextUpTo(buffered, run.text, limit, replaced, following)) {
             return false;
           }
         } else {
-          replaced += AppendFormula(out, *run.formula, target);
-          if (out.size() > limit) return false;
+          replaced += AppendFormula(buffered.string(), *run.formula, target);
+          if (buffered.size() > limit) return false;
+          if (counts != nullptr) {
+            following += run.text.size() - Utf8Characters(run.text);
+            breaks += FormulaLines(*run.formula) - 1;
+          }
         }
         break;
     }
   }
-  if (open > 0) out.append(open, '}');
-  return out.size() <= limit;
+  if (open > 0) buffered.Append(open, '}');
+  if (counts != nullptr) {
+    counts->chars += chars - following;
+    counts->breaks += breaks;
+  }
+  return buffered.size() <= limit;
 }
 
 size_t ParagraphLatexBytes(const model::Paragraph& paragraph) {

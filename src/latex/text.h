@@ -49,11 +49,25 @@ size_t AppendUtf8Text(std::string& out, std::string_view text);
 size_t AppendParagraph(std::string& out, const model::Paragraph& paragraph,
                        const TextTarget& target = {});
 
+// What the fit estimate counts of a paragraph, as FitChars (fit.h) gives
+// it: its characters and its forced line breaks.
+struct TextCounts {
+  size_t chars = 0;
+  int breaks = 0;
+};
+
 // As AppendParagraph, adding to `replaced`, unless `out` would grow longer
 // than `limit` bytes: then returns false, and `out` holds the LaTeX cut
-// short (at most one character's LaTeX past the limit).
+// short (at most one character's LaTeX past the limit). With `counts`,
+// adds the paragraph's counts to it as the text is written (meaningful
+// only when it returns true).
 bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t limit,
-                     size_t& replaced, const TextTarget& target = {});
+                     size_t& replaced, const TextTarget& target = {},
+                     TextCounts* counts = nullptr);
+
+// The characters of UTF-8 `text` as the fit estimate counts them: its
+// bytes less those that go on a character (10xxxxxx).
+size_t Utf8Characters(std::string_view text);
 
 // How many bytes AppendParagraph writes for `paragraph`.
 size_t ParagraphLatexBytes(const model::Paragraph& paragraph);

@@ -12,6 +12,7 @@
 
 #include "latex/slide_writer.h"
 #include "latex/text.h"
+#include "base/bytes.h"
 #include "base/room.h"
 
 namespace foilsmith {
@@ -157,6 +158,17 @@ bool OpensArgument(std::string_view text, size_t at, bool item) {
   return letters < before && letters > 0 && text[letters - 1] == '\\';
 }
 
+// The test for the characters GuardText looks at.
+struct BracketOrQuote {
+  bool At(const char* p) const { return *p == '[' || *p == '`'; }
+#if FOILSMITH_BYTES_SSE2
+  __m128i Block(const char* p) const {
+    const __m128i v = bytes::Load(p);
+    return _mm_or_si128(bytes::Is(v, '['), bytes::Is(v, '`'));
+  }
+#endif
+};
+
 }  // namespace
 
 // The text comes as LaTeX and is written as it is, but for what TeX would
@@ -186,19 +198,16 @@ std::string_view GuardText(std::string_view text, bool item, std::string& guarde
     while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
     if (first < text.size() && text[first] == '<') group_before(first);
   }
-  // Most texts hold neither character, and the others few of them: library
-  // searches go from one to the next, far sooner than a loop could.
-  size_t bracket = text.find('[');
-  size_t quote = text.find('`');
-  while (bracket != std::string_view::npos || quote != std::string_view::npos) {
-    if (bracket < quote) {
-      if (OpensArgument(text, bracket, item)) group_before(bracket);
-      bracket = text.find('[', bracket + 1);
-    } else {
-      if (quote > 0 && (text[quote - 1] == '!' || text[quote - 1] == '?')) group_before(quote);
-      quote = text.find('`', quote + 1);
+  // Most texts hold neither character, and the others few of them: one
+  // search, sixteen bytes a step, goes from one to the next.
+  bytes::ForEach(text.data(), text.size(), BracketOrQuote(), [&](size_t at) {
+    if (text[at] == '[') {
+      if (OpensArgument(text, at, item)) group_before(at);
+    } else if (at > 0 && (text[at - 1] == '!' || text[at - 1] == '?')) {
+      group_before(at);
     }
-  }
+    return true;
+  });
   if (!copying) return text;
   guarded.append(text, run, std::string_view::npos);
   return guarded;
@@ -260,10 +269,14 @@ int AspectRatioOf(int64_t width, int64_t height) {
   return best;
 }
 
-void newframe(ConversionState& st, const BeamerOutput& out,
-              std::string_view title, const Fit& fit) {
-  std::string guarded;
-  const std::string_view text = GuardText(title, /*item=*/false, guarded);
+namespace {
+
+// The console's progress line of frame number ++frames, and the lines
+// of the frame's opening up to its "\begin{frame}" (the previous frame's
+// lists and end, a section); the state moves to the new frame.
+void OpenFrame(ConversionState& st, const BeamerOutput& out, std::string_view text,
+               const Fit& fit, Lines& lines) {
+  // (Of `out` only the console is written.)
   ++st.frames;
   Lines slide;
   slide.Append("Slide: ");
@@ -273,7 +286,6 @@ void newframe(ConversionState& st, const BeamerOutput& out,
   if (out.live_console) out.Console.flush();
 
   // Innermost list first, each "\ei" with the indent of the list it closes.
-  Lines lines;
   const int last = std::min(st.lastlevel, kDeepestBulletLevel);
   for (int i = 2; i <= last; ++i) {
     lines.AppendIndent(last - i + 2);
@@ -292,34 +304,18 @@ void newframe(ConversionState& st, const BeamerOutput& out,
   lines.Append(FitTitleLine(fit, st.small_titles));
   st.small_titles = fit.small_title;
   lines.Append("\\begin{frame}");
-  WritePieces(out.Outfile, {lines.view(), FitOption(fit), "\n", FitSizeLine(fit), "\\frametitle{",
-                            text, "}\n\\pause\n"});
   st.lastlevel = 1;
-  out.Outfile.flush();
 }
 
-std::string_view ListLanguageEnd(const ConversionState& st, int level) {
-  if (level < kFirstBulletLevel || level > kDeepestBulletLevel) return {};
-  return st.right_to_left[level] != st.right_to_left[level - 1] ? "\\end{otherlanguage}"
-                                                                 : std::string_view();
-}
-
-std::string_view ListLanguageBegin(bool right_to_left, bool outside) {
-  if (right_to_left == outside) return {};
-  return right_to_left ? "\\begin{otherlanguage}{righttoleft}" : "\\begin{otherlanguage}{english}";
-}
-
-void item(ConversionState& st, const BeamerOutput& out, int style,
-          std::string_view text, bool right_to_left) {
-  // A list item needs a frame around it.
-  if (!st.frameopen) newframe(st, out, "");
-  style = std::clamp(style, kFirstBulletLevel, kDeepestBulletLevel);
+// The lines before an item's text at level `style` (already within the
+// bullet levels), set right to left where `right_to_left` says so, from
+// the level of the line before; the state moves to the item's level.
+void OpenItem(ConversionState& st, int style, bool right_to_left, Lines& lines) {
   // Going up, every "\ei" takes the indent of the deeper level left behind;
   // going down, every "\bi " takes the indent of the new level. A list
   // opened on the way down to a deeper one gets an item that shows nothing
   // and is there from the first overlay, so that it takes no uncovering
   // step: LaTeX wants an item before a nested list.
-  Lines lines;
   const int last = std::min(st.lastlevel, kDeepestBulletLevel);
   for (int level = last; level > style; --level) {
     lines.AppendIndent(last);
@@ -349,10 +345,65 @@ void item(ConversionState& st, const BeamerOutput& out, int style,
   }
   lines.AppendIndent(style);
   lines.Append("\\item ");
+  st.lastlevel = style;
+}
+
+}  // namespace
+
+std::string_view ListLanguageEnd(const ConversionState& st, int level) {
+  if (level < kFirstBulletLevel || level > kDeepestBulletLevel) return {};
+  return st.right_to_left[level] != st.right_to_left[level - 1] ? "\\end{otherlanguage}"
+                                                                 : std::string_view();
+}
+
+std::string_view ListLanguageBegin(bool right_to_left, bool outside) {
+  if (right_to_left == outside) return {};
+  return right_to_left ? "\\begin{otherlanguage}{righttoleft}" : "\\begin{otherlanguage}{english}";
+}
+
+void newframe(ConversionState& st, const BeamerOutput& out,
+              std::string_view title, const Fit& fit) {
+  std::string guarded;
+  const std::string_view text = GuardText(title, /*item=*/false, guarded);
+  Lines lines;
+  OpenFrame(st, out, text, fit, lines);
+  WritePieces(out.Outfile, {lines.view(), FitOption(fit), "\n", FitSizeLine(fit), "\\frametitle{",
+                            text, "}\n\\pause\n"});
+  out.Outfile.flush();
+}
+
+void item(ConversionState& st, const BeamerOutput& out, int style,
+          std::string_view text, bool right_to_left) {
+  // A list item needs a frame around it.
+  if (!st.frameopen) newframe(st, out, "");
+  Lines lines;
+  OpenItem(st, std::clamp(style, kFirstBulletLevel, kDeepestBulletLevel), right_to_left, lines);
   std::string guarded;
   WritePieces(out.Outfile, {lines.view(), GuardText(text, /*item=*/true, guarded), "\n"});
-  st.lastlevel = style;
   out.Outfile.flush();
+}
+
+void BeamerWriter::HeldFrameOpening(std::string_view title) {
+  // As newframe writes it into the frame held, straight into its text.
+  std::string guarded;
+  const std::string_view text = GuardText(title, /*item=*/false, guarded);
+  Lines lines;
+  const Fit fit;
+  OpenFrame(st_, out_, text, fit, lines);
+  lines.Append(FitOption(fit));
+  lines.Append("\n");
+  lines.Append(FitSizeLine(fit));
+  lines.Append("\\frametitle{");
+  held_.append(lines.view()).append(text).append("}\n\\pause\n");
+}
+
+void BeamerWriter::HeldItem(int style, std::string_view text, bool right_to_left) {
+  // As item writes it into the frame held (whose frame is open), straight
+  // into its text.
+  Lines lines;
+  OpenItem(st_, std::clamp(style, kFirstBulletLevel, kDeepestBulletLevel), right_to_left, lines);
+  std::string guarded;
+  held_.append(lines.view()).append(GuardText(text, /*item=*/true, guarded)).push_back('\n');
 }
 
 void WriteTrailer(const ConversionState& st, std::ostream& Outfile) {
@@ -377,7 +428,8 @@ void BeamerWriter::WriteHeader(const DocumentSettings& settings, std::string_vie
   foilsmith::WriteHeader(out_.Outfile, settings, packages, st_.scripts);
 }
 
-bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced) {
+bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced,
+                            TextCounts& counts) {
   // The room of a huge paragraph's LaTeX is not kept for the next.
   constexpr size_t kKeptRoom = size_t{16} << 20;
   if (text_.capacity() > kKeptRoom) std::string().swap(text_);
@@ -394,7 +446,7 @@ bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced)
     Reserve(text_, std::min(latex_limit_ + kPastTheLimit, 4 * text_bytes));
   }
   return AppendParagraph(text_, paragraph, latex_limit_, replaced,
-                         TextTarget{st_.engine, st_.scripts});
+                         TextTarget{st_.engine, st_.scripts}, &counts);
 }
 
 Status BeamerWriter::Refused() {
@@ -414,14 +466,13 @@ void BeamerWriter::CountReplaced(size_t characters) {
 
 Status BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
   size_t replaced = 0;
-  if (!MakeText(title, replaced)) return Refused();
+  TextCounts counts;  // as FitChars counts the title
+  if (!MakeText(title, replaced, counts)) return Refused();
   if (text_.empty() && if_empty == IfEmpty::kDrop) return Status::Ok();
   WritePending();
-  pending_text_ = FrameText();
-  pending_text_.title_chars = FitChars(title, pending_text_.title_breaks);
-  pending_fit_ = StreamFit(pending_text_.title_chars, pending_text_.title_breaks, aspect_ratio_);
+  pending_fit_.Start(counts.chars, counts.breaks, aspect_ratio_);
   holding_ = true;
-  newframe(st_, BeamerOutput{pending_, out_.Console, out_.live_console}, text_);
+  HeldFrameOpening(text_);
   CountReplaced(replaced);
   return Status::Ok();
 }
@@ -432,43 +483,46 @@ Status BeamerWriter::Body(const model::Paragraph& whole) {
   model::Paragraph broken;
   const model::Paragraph& paragraph = BreakLongWords(whole, broken) ? broken : whole;
   size_t replaced = 0;
-  if (!MakeText(paragraph, replaced)) return Refused();
+  TextCounts counts;  // as FitChars counts the paragraph
+  if (!MakeText(paragraph, replaced, counts)) return Refused();
   if (!text_.empty()) {
-    WriteBody(paragraph);
+    WriteBody(paragraph, counts);
     CountReplaced(replaced);
   }
   return Status::Ok();
 }
 
-void BeamerWriter::WriteBody(const model::Paragraph& paragraph) {
+void BeamerWriter::WriteBody(const model::Paragraph& paragraph, const TextCounts& counts) {
   if (!st_.frameopen) {
     // The item begins a frame with an empty title.
     WritePending();
-    pending_text_ = FrameText();
-    pending_fit_ = StreamFit(0, 0, aspect_ratio_);
+    pending_fit_.Start(0, 0, aspect_ratio_);
     holding_ = true;
-    newframe(st_, BeamerOutput{pending_, out_.Console, out_.live_console}, "");
+    HeldFrameOpening("");
   }
   // The title is style 1, the outermost list style 2.
   const int style = std::clamp(paragraph.level, 1, 8) + 1;
   if (holding_) {
-    int breaks = 0;
-    const size_t chars = FitChars(paragraph, breaks);
+    const size_t chars = counts.chars;
+    const int breaks = counts.breaks;
     const int depth = std::min(style - 1, 3);
-    pending_text_.AddParagraph(depth, chars, breaks);
     // More than any size holds: the frame's opening is known, and the
     // rest of it streams.
     if (pending_fit_.Add(depth, chars, breaks)) WritePending();
   }
-  item(st_, holding_ ? BeamerOutput{pending_, out_.Console, out_.live_console} : out_, style,
-       text_, SetRightToLeft(paragraph, TextTarget{st_.engine, st_.scripts}));
+  const bool right_to_left = SetRightToLeft(paragraph, TextTarget{st_.engine, st_.scripts});
+  if (holding_) {
+    HeldItem(style, text_, right_to_left);
+  } else {
+    item(st_, out_, style, text_, right_to_left);
+  }
 }
 
 void BeamerWriter::WritePending() {
   if (!holding_) return;
   holding_ = false;
-  const Fit fit = FitFrame(pending_text_, aspect_ratio_);
-  std::string& held = held_.text;
+  const Fit fit = pending_fit_.Result();
+  std::string& held = held_;
   if (fit.shrink || fit.small_title) {
     // The frame's opening follows the previous frame's end and section.
     constexpr std::string_view kOpening = "\\begin{frame}\n";

@@ -22,6 +22,7 @@
 #include "latex/conversion_state.h"
 #include "latex/engine.h"
 #include "latex/fit.h"
+#include "latex/text.h"
 #include "model/presentation.h"
 
 namespace foilsmith {
@@ -159,9 +160,11 @@ class BeamerWriter : public model::OutlineSink {
   std::vector<std::string> ReplacementReport() const;
 
  private:
-  void WriteBody(const model::Paragraph& paragraph);
-  // The paragraph's LaTeX in text_; false when it would pass the limit.
-  bool MakeText(const model::Paragraph& paragraph, size_t& replaced);
+  // `counts`: the paragraph's, as FitChars counts them.
+  void WriteBody(const model::Paragraph& paragraph, const TextCounts& counts);
+  // The paragraph's LaTeX in text_, its counts added to `counts`; false
+  // when it would pass the limit.
+  bool MakeText(const model::Paragraph& paragraph, size_t& replaced, TextCounts& counts);
   Status Refused();
   // Adds `characters` written as "?" to the count of the frame open.
   void CountReplaced(size_t characters);
@@ -183,26 +186,14 @@ class BeamerWriter : public model::OutlineSink {
   // An outline's frame is held until its end shows how much it holds,
   // or until it holds more than fits at any size; then it streams.
   void WritePending();
-  // The frame held: a stream into a string that keeps its room from one
-  // frame to the next.
-  class HeldFrame : public std::streambuf {
-   public:
-    std::string text;
-
-   protected:
-    int_type overflow(int_type c) override {
-      if (!traits_type::eq_int_type(c, traits_type::eof())) text.push_back(static_cast<char>(c));
-      return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
-      if (n > 0) text.append(s, static_cast<size_t>(n));
-      return n;
-    }
-  };
-  HeldFrame held_;
-  std::ostream pending_{&held_};
-  FrameText pending_text_;
-  StreamFit pending_fit_;  // whether the frame held passes the smallest size
+  // newframe and item for the frame held, written straight into it.
+  void HeldFrameOpening(std::string_view title);
+  void HeldItem(int style, std::string_view text, bool right_to_left);
+  // The frame held, its LaTeX; its room kept from one frame to the next.
+  std::string held_;
+  // The frame held as the fit estimate counts it: whether it passes the
+  // smallest size, and its size when it ends.
+  StreamFit pending_fit_;
   bool holding_ = false;
 };
 

@@ -31,7 +31,7 @@ Pos FindBackslashOrBlank(std::string_view s, Pos from) {
 // Whether "\field" stands anywhere in `s`.
 bool HoldsField(std::string_view s) {
   for (size_t i = 0; i + kField.size() <= s.size(); ++i) {
-    if (s[i] == '\\' && s.substr(i, kField.size()) == kField) return true;
+    if (s[i] == '\\' && s[i + 1] == 'f' && s.substr(i, kField.size()) == kField) return true;
   }
   return false;
 }
@@ -113,8 +113,11 @@ void editclause(std::string_view clause, ClauseContext& context, RunList& paragr
     ss = clause.substr(0, blank >= 0 && blank < sl1 ? blank : sl1);
   }
 
-  for (std::string_view dropped : kDroppedDestinations) {
-    if (fmt == dropped) return;
+  // (Most clauses have no first control word: "\f1  text".)
+  if (!fmt.empty()) {
+    for (std::string_view dropped : kDroppedDestinations) {
+      if (fmt == dropped) return;
+    }
   }
   if (fmt == kFieldResult) {
     // The result that a written Symbol character stands for would show it

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "readers/rtf/clause.h"
+#include "base/bytes.h"
 #include "base/room.h"
 
 namespace foilsmith {
@@ -29,6 +30,17 @@ std::array<bool, 256> MakePlainBytes() {
 }
 
 const std::array<bool, 256> kPlainBytes = MakePlainBytes();
+
+// The same test, for a stretch of plain text found sixteen bytes a step.
+struct PlainText {
+  bool Passes(unsigned char b) const { return kPlainBytes[b]; }
+#if FOILSMITH_BYTES_SSE2
+  __m128i Block(__m128i v) const {
+    const __m128i syntax = _mm_or_si128(bytes::Is(v, '\\'), _mm_or_si128(bytes::Is(v, '{'), bytes::Is(v, '}')));
+    return _mm_andnot_si128(syntax, bytes::InAscii(v, 0x20, 0x7E));
+  }
+#endif
+};
 
 // A control word: a backslash, ASCII letters, an optional signed number
 // ("-" counts only before a digit), and an optional single blank that ends
@@ -85,8 +97,9 @@ class RtfTextReader {
   }
 
   // Reads all of `text`; or, when asked to, stops where it shows
-  // "\field" and returns true.
-  bool Read(std::string_view text);
+  // "\field" and returns true. Its first `plain` bytes are plain text, as
+  // the caller has found.
+  bool Read(std::string_view text, size_t plain = 0);
 
  private:
   void NewRun() { text_ = &runs_.Add(model::Run::Kind::kText, format_).text; }
@@ -208,7 +221,7 @@ void RtfTextReader::PlainRun(std::string_view run) {
   text_->append(run);
 }
 
-bool RtfTextReader::Read(std::string_view text) {
+bool RtfTextReader::Read(std::string_view text, size_t plain) {
   const size_t n = text.size();
   // A long text gets its room at once, so that it is not copied as it
   // grows: two bytes for each of its bytes, what a byte of a Greek font or
@@ -216,14 +229,16 @@ bool RtfTextReader::Read(std::string_view text) {
   constexpr size_t kLongText = size_t{64} << 10;
   if (n >= kLongText) Reserve(*text_, text_->size() + 2 * n);
   size_t i = 0;
+  if (plain > 0) {
+    // As the loop reads a stretch of plain text, no fallback being dropped
+    // yet.
+    PlainRun(text.substr(0, plain));
+    i = plain;
+  }
   while (i < n) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
     if (kPlainBytes[b]) {
-      // Four bytes a step while all of them are plain.
-      size_t end = i + 1;
-      const auto plain = [&text](size_t k) { return kPlainBytes[static_cast<unsigned char>(text[k])]; };
-      while (end + 4 <= n && (plain(end) & plain(end + 1) & plain(end + 2) & plain(end + 3))) end += 4;
-      while (end < n && plain(end)) ++end;
+      const size_t end = bytes::SpanEnd(text.data(), i + 1, n, PlainText());
       const size_t dropped = static_cast<size_t>(std::min<long>(skip_, static_cast<long>(end - i)));
       skip_ -= static_cast<long>(dropped);
       if (i + dropped < end) PlainRun(text.substr(i + dropped, end - i - dropped));
@@ -317,6 +332,24 @@ bool RtfTextReader::Read(std::string_view text) {
   return false;
 }
 
+// Reads `text` as RtfTextReader does. Most clauses' text is plain bytes
+// alone: then it is the run's text as it stands, and no reader is set up
+// for it (not for a long text, which the reader gives its room at once);
+// the plain bytes it begins with are not looked at again. In the Symbol
+// font every letter reads through the font's layout.
+bool ReadText(std::string_view text, CharacterSet set, const model::Format& format,
+              RunList& runs, bool stop_at_field) {
+  constexpr size_t kLongText = size_t{64} << 10;
+  const size_t plain =
+      set == CharacterSet::kSymbol ? 0 : bytes::SpanEnd(text.data(), 0, text.size(), PlainText());
+  if (plain == text.size() && set != CharacterSet::kSymbol && text.size() < kLongText) {
+    // (The run is added empty. Plain text shows no "\field".)
+    runs.Add(model::Run::Kind::kText, format).text.append(text.data(), text.size());
+    return false;
+  }
+  return RtfTextReader(set, format, runs, stop_at_field).Read(text, plain);
+}
+
 }  // namespace
 
 // One pass. Runs of plain text are copied whole; everything else that
@@ -327,7 +360,7 @@ bool RtfTextReader::Read(std::string_view text) {
 // reaches the model.
 void ReadRtfText(std::string_view text, CharacterSet set, const model::Format& format,
                  RunList& runs) {
-  RtfTextReader(set, format, runs, /*stop_at_field=*/false).Read(text);
+  ReadText(text, set, format, runs, /*stop_at_field=*/false);
 }
 
 void ReadRtfText(std::string_view text, CharacterSet set, const model::Format& format,
@@ -339,7 +372,7 @@ void ReadRtfText(std::string_view text, CharacterSet set, const model::Format& f
 
 bool ReadRtfTextSeeingField(std::string_view text, CharacterSet set, const model::Format& format,
                             RunList& runs) {
-  return RtfTextReader(set, format, runs, /*stop_at_field=*/true).Read(text);
+  return ReadText(text, set, format, runs, /*stop_at_field=*/true);
 }
 
 }  // namespace foilsmith

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "readers/rtf/clause.h"
+#include "base/bytes.h"
 #include "base/room.h"
 
 namespace foilsmith {
@@ -107,47 +108,50 @@ bool FollowsOddBackslashes(std::string_view s, size_t p) {
   return run % 2 == 1;
 }
 
-// The first `brace` at or after `from` that is RTF syntax: a brace behind
-// an odd run of backslashes is an escaped brace, part of the text.
-size_t FindBrace(std::string_view newpar, char brace, size_t from) {
-  // Clauses often follow each other at once ("}{"), or are empty.
-  if (from < newpar.size() && newpar[from] == brace && !FollowsOddBackslashes(newpar, from)) {
-    return from;
+// The test for a brace, either one.
+struct Brace {
+  bool At(const char* p) const { return *p == '{' || *p == '}'; }
+#if FOILSMITH_BYTES_SSE2
+  __m128i Block(const char* p) const {
+    const __m128i v = bytes::Load(p);
+    return _mm_or_si128(bytes::Is(v, '{'), bytes::Is(v, '}'));
   }
-  for (size_t p = newpar.find(brace, from); p != kNpos; p = newpar.find(brace, p + 1)) {
-    if (!FollowsOddBackslashes(newpar, p)) return p;
-  }
-  return kNpos;
-}
+#endif
+};
 
-// The first "\line" control word at or after `from`, or npos. Not one that
-// begins a longer control word ("\linex0"), nor the text "line" behind an
-// escaped backslash. A paragraph holds a backslash before every control
-// word, and a library find would stop and compare at each one; the letter
-// after it is rarer.
-size_t FindLineBreak(std::string_view newpar, size_t from) {
-  constexpr std::string_view kLineBreak = "\\line";
-  for (size_t p = newpar.find('l', std::max<size_t>(from + 1, 1)); p != kNpos;
-       p = newpar.find('l', p + 1)) {
-    if (newpar[p - 1] == '\\' && newpar.substr(p + 1, 3) == kLineBreak.substr(2) &&
-        FollowsOddBackslashes(newpar, p) &&
-        (p + 4 >= newpar.size() || !IsAsciiLetter(newpar[p + 4]))) {
-      return p - 1;
-    }
+// The test for a backslash followed by an "l": it looks at the byte after
+// each position.
+struct BackslashL {
+  bool At(const char* p) const { return p[0] == '\\' && p[1] == 'l'; }
+#if FOILSMITH_BYTES_SSE2
+  __m128i Block(const char* p) const {
+    return _mm_and_si128(bytes::Is(bytes::Load(p), '\\'), bytes::Is(bytes::Load(p + 1), 'l'));
   }
-  return kNpos;
-}
+#endif
+};
 
 // Removes every line-break control word: its five characters go, a blank
-// after it stays. One pass, the rest of the paragraph moved up once.
+// after it stays. One pass, the rest of the paragraph moved up once. A
+// line break is "\line", not one that begins a longer control word
+// ("\linex0"), nor the text "line" behind an escaped backslash. A
+// paragraph holds a backslash before every control word, and a backslash
+// before an "l" is rarer: only those pairs are looked at, found sixteen
+// positions a step.
 void RemoveLineBreaks(std::string& newpar) {
+  if (newpar.size() < 5) return;
+  const std::string_view text = newpar;
   size_t kept = 0;  // end of the characters already in place
   size_t next = 0;  // start of the characters still to move
-  for (size_t p = FindLineBreak(newpar, 0); p != kNpos; p = FindLineBreak(newpar, p + 5)) {
+  bytes::ForEach(text.data(), text.size() - 1, BackslashL(), [&](size_t p) {
+    if (p < next || text.substr(p + 2, 3) != "ine" || !FollowsOddBackslashes(text, p + 1) ||
+        (p + 5 < text.size() && IsAsciiLetter(text[p + 5]))) {
+      return true;
+    }
     std::copy(newpar.begin() + next, newpar.begin() + p, newpar.begin() + kept);
     kept += p - next;
     next = p + 5;
-  }
+    return true;
+  });
   if (next == 0) return;
   std::copy(newpar.begin() + next, newpar.end(), newpar.begin() + kept);
   newpar.resize(kept + newpar.size() - next);
@@ -169,7 +173,19 @@ size_t FindMark(std::string_view newpar) {
 // `from` (the "pard" of its line), read as a digit; without any "\s", the
 // second character of the paragraph. Anything but a digit reads as 0.
 int ReadStyle(std::string_view newpar, size_t from) {
-  const size_t s = newpar.find("\\s", from);
+  // It mostly stands a few bytes after the "pard": a loop finds it there
+  // sooner than a library search from one backslash to the next, which
+  // looks further.
+  constexpr size_t kNear = 32;
+  size_t s = kNpos;
+  const size_t near = std::min(newpar.size(), from + kNear);
+  for (size_t i = from; i + 1 < near; ++i) {
+    if (newpar[i] == '\\' && newpar[i + 1] == 's') {
+      s = i;
+      break;
+    }
+  }
+  if (s == kNpos && near > from + 1) s = newpar.find("\\s", near - 1);
   const size_t at = s == kNpos ? 1 : s + 2;
   if (at >= newpar.size()) return 0;
   const char c = newpar[at];
@@ -252,10 +268,15 @@ class Paragraph {
   Status Read() {
     held_ = false;
     RemoveLineBreaks(newpar_);
-    // The runs of the paragraph before are written over in place.
-    paragraph_.level = 1;
-    paragraph_.mark = model::ListMark();
-    RunList runs(paragraph_, 0, &spare_runs_);
+    // The runs of the paragraph of its kind before (a title or a body
+    // paragraph) are written over in place: titles and bullets, which
+    // alternate, hold different numbers of runs.
+    const size_t kind = style == 1 ? 0 : 1;
+    model::Paragraph& paragraph = paragraphs_[kind];
+    std::vector<model::Run>& spare = spare_runs_[kind];
+    paragraph.level = 1;
+    paragraph.mark = model::ListMark();
+    RunList runs(paragraph, 0, &spare);
     ReadParagraph(newpar_, fonts_, runs);
     runs.Finish();
     // The room of a huge paragraph is not kept: held while the next one is
@@ -269,17 +290,17 @@ class Paragraph {
       // so that its bullets stay on a slide of their own. A stray line
       // without "pard" that gives nothing (a line of braces) is no
       // paragraph of the outline.
-      status = sink_.Title(paragraph_, pard_ == kNpos ? model::OutlineSink::IfEmpty::kDrop
-                                                      : model::OutlineSink::IfEmpty::kKeep);
+      status = sink_.Title(paragraph, pard_ == kNpos ? model::OutlineSink::IfEmpty::kDrop
+                                                     : model::OutlineSink::IfEmpty::kKeep);
     } else {
       // Style 2 is the outermost list, 3 the list inside it, ...; a
       // paragraph without a style digit is in the outermost list.
-      paragraph_.level = style >= 2 ? style - 1 : 1;
-      status = sink_.Body(paragraph_);
+      paragraph.level = style >= 2 ? style - 1 : 1;
+      status = sink_.Body(paragraph);
     }
     if (huge) {
-      paragraph_ = model::Paragraph();
-      spare_runs_ = std::vector<model::Run>();
+      paragraph = model::Paragraph();
+      spare = std::vector<model::Run>();
     }
     return status;
   }
@@ -287,8 +308,10 @@ class Paragraph {
   model::OutlineSink& sink_;
   const FontTable& fonts_;
   std::string newpar_;
-  model::Paragraph paragraph_;  // the paragraph read; its room kept for the next
-  std::vector<model::Run> spare_runs_;  // runs it held once, their room kept
+  // The title and the body paragraph read last; their room kept for the
+  // next of their kind.
+  model::Paragraph paragraphs_[2];
+  std::vector<model::Run> spare_runs_[2];  // runs each held once, their room kept
   size_t pard_ = kNpos;  // where the style search starts; npos: keep the style
   bool held_ = false;
   int style = 0;  // style level of the paragraph being read, 0-9
@@ -305,22 +328,34 @@ void ReadParagraph(std::string_view newpar, const FontTable& fonts, model::Parag
 void ReadParagraph(std::string_view newpar, const FontTable& fonts, RunList& paragraph) {
   ClauseContext context;
   context.fonts = &fonts;
-  size_t curlyo = FindBrace(newpar, '{', 0);
-  if (curlyo == kNpos) {
-    editclause(newpar.substr(0, FindBrace(newpar, '}', 0)), context, paragraph);
-  }
   // Braces are not matched: a clause ends at the first "}" after its "{",
   // and whatever stands outside the clauses is dropped. A "{" without a
-  // "}" after it opens a clause that runs to the end. Escaped braces are
-  // text and cut nothing.
-  while (curlyo != kNpos) {
-    const size_t curlyc = FindBrace(newpar, '}', curlyo + 1);
-    if (curlyc == kNpos) {
-      editclause(newpar.substr(curlyo + 1), context, paragraph);
-      break;
+  // "}" after it opens a clause that runs to the end. Escaped braces (a
+  // brace behind an odd run of backslashes) are text and cut nothing.
+  // The braces are taken in order, found sixteen bytes a step.
+  size_t curlyo = kNpos;        // the "{" of the clause open, if any
+  size_t first_close = kNpos;  // the first "}", while no clause has opened
+  bool opened = false;          // a "{" has been seen
+  bytes::ForEach(newpar.data(), newpar.size(), Brace(), [&](size_t p) {
+    if (FollowsOddBackslashes(newpar, p)) return true;
+    if (newpar[p] == '{') {
+      if (curlyo == kNpos) curlyo = p;
+      opened = true;
+      return true;
     }
-    editclause(newpar.substr(curlyo + 1, curlyc - curlyo - 1), context, paragraph);
-    curlyo = FindBrace(newpar, '{', curlyc + 1);
+    if (curlyo != kNpos) {
+      editclause(newpar.substr(curlyo + 1, p - curlyo - 1), context, paragraph);
+      curlyo = kNpos;
+    } else if (!opened && first_close == kNpos) {
+      first_close = p;
+    }
+    return true;
+  });
+  if (!opened) {
+    // Without any "{", what comes before the first "}" is one clause.
+    editclause(newpar.substr(0, first_close), context, paragraph);
+  } else if (curlyo != kNpos) {
+    editclause(newpar.substr(curlyo + 1), context, paragraph);
   }
 }
 
