@@ -261,8 +261,8 @@ TEST(WriterTest, TitleWithLatexIsWrittenUnchanged) {
 }
 
 // The writer's own guards, whatever reader the text comes from: "[" or "<"
-// first in an item would be its label or overlay, and "!`" or "?`" are
-// TeX's Spanish marks.
+// first in an item would be its label or overlay, "!`" or "?`" are
+// TeX's Spanish marks, and ",," the T1 fonts' low double quote.
 TEST(WriterTest, TextIsNeverReadAsAnItemArgumentOrALigature) {
   const struct {
     std::string text;
@@ -283,6 +283,9 @@ TEST(WriterTest, TextIsNeverReadAsAnItemArgumentOrALigature) {
       {"!!``x'' ?``y''", "   \\item !!{}``x'' ?{}``y''\n"},
       {"`x' ``y'' \\textbf{!}``z''", "   \\item `x' ``y'' \\textbf{!}``z''\n"},
       {"[!``", "   \\item {}[!{}``\n"},
+      // Two commas, the T1 ligature of the low double quote.
+      {"1,,2 ,,,", "   \\item 1,{},2 ,{},{},\n"},
+      {"a, b,", "   \\item a, b,\n"},
   };
   for (const auto& c : cases) {
     const Written w = WriteDeck({{1, "T"}, {2, c.text}});

@@ -160,11 +160,11 @@ bool OpensArgument(std::string_view text, size_t at, bool item) {
 
 // The test for the characters GuardText looks at.
 struct BracketOrQuote {
-  bool At(const char* p) const { return *p == '[' || *p == '`'; }
+  bool At(const char* p) const { return *p == '[' || *p == '`' || *p == ','; }
 #if FOILSMITH_BYTES_SSE2
   __m128i Block(const char* p) const {
     const __m128i v = bytes::Load(p);
-    return _mm_or_si128(bytes::Is(v, '['), bytes::Is(v, '`'));
+    return _mm_or_si128(_mm_or_si128(bytes::Is(v, '['), bytes::Is(v, '`')), bytes::Is(v, ','));
   }
 #endif
 };
@@ -178,7 +178,9 @@ struct BracketOrQuote {
 //   without a "]"), and so would a "<" after "\item" (an overlay);
 // - "!`" and "?`" are TeX's ligatures for the Spanish marks, which no
 //   text means (the table writes those marks as commands), so a backquote,
-//   or an opening quote made of backquotes, after "!" or "?".
+//   or an opening quote made of backquotes, after "!" or "?";
+// - ",," is the T1 fonts' ligature for the low double quote: the second
+//   of two commas.
 // `item`: the text follows "\item". Returns `text` itself when none of
 // these is in it, and otherwise the guarded copy made in `guarded`.
 std::string_view GuardText(std::string_view text, bool item, std::string& guarded) {
@@ -203,6 +205,8 @@ std::string_view GuardText(std::string_view text, bool item, std::string& guarde
   bytes::ForEach(text.data(), text.size(), BracketOrQuote(), [&](size_t at) {
     if (text[at] == '[') {
       if (OpensArgument(text, at, item)) group_before(at);
+    } else if (text[at] == ',') {
+      if (at > 0 && text[at - 1] == ',') group_before(at);
     } else if (at > 0 && (text[at - 1] == '!' || text[at - 1] == '?')) {
       group_before(at);
     }
