@@ -70,6 +70,16 @@ class StringBuffer {
     return buffer_ + used_;
   }
   void Wrote(size_t n) { used_ += n; }
+  // Where `n` bytes are to be written: the buffer's room when it has it
+  // (`in_buffer` true: Wrote(n) then counts them), else the end of the
+  // string, grown by `n` for them.
+  char* Place(size_t n, bool& in_buffer) {
+    char* const room = Room(n);
+    in_buffer = room != nullptr;
+    if (in_buffer) return room;
+    out_->resize(out_->size() + n);
+    return &(*out_)[out_->size() - n];
+  }
 
   void Append(const char* piece, size_t n) {
     char* const to = Room(n);

@@ -212,13 +212,8 @@ bool AppendUtf8TextUpTo(StringBuffer& out, std::string_view text, size_t limit, 
       }
       if (size > limit - std::min(limit, out.size())) return false;
       const size_t at = out.size();
-      char* start = out.Room(size);
-      std::string* grown = nullptr;  // where a stretch too long for the buffer goes
-      if (start == nullptr) {
-        grown = &out.string();
-        grown->resize(at + size);
-        start = &(*grown)[at];
-      }
+      bool in_buffer;
+      char* start = out.Place(size, in_buffer);
       // Written through a pointer of its own, which a store of a char
       // cannot change, so that it is not read again for every byte.
       char* write = start;
@@ -229,7 +224,7 @@ bool AppendUtf8TextUpTo(StringBuffer& out, std::string_view text, size_t limit, 
         CopyShort(write, latex.data(), latex.size());
         write += latex.size();
       }
-      if (grown == nullptr) out.Wrote(size);
+      if (in_buffer) out.Wrote(size);
       // An accent after the stretch sits on its last character, unless
       // that is a blank.
       if (static_cast<unsigned char>(text[stop - 1]) <= 0x20) {
@@ -275,15 +270,10 @@ bool AppendUtf8TextUpTo(StringBuffer& out, std::string_view text, size_t limit, 
         i = stop;
         continue;
       }
-      char* start = out.Room(size);
-      std::string* grown = nullptr;  // where a stretch too long for the buffer goes
-      if (start == nullptr) {
-        grown = &out.string();
-        grown->resize(at + size);
-        start = &(*grown)[at];
-      }
+      bool in_buffer;
+      char* start = out.Place(size, in_buffer);
       const size_t last = CharacterAppender::WriteStretch(text.substr(i), stop - i, start);
-      if (grown == nullptr) out.Wrote(size);
+      if (in_buffer) out.Wrote(size);
       if (last == std::string_view::npos) {
         chars.Break();
       } else {
