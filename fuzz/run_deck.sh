@@ -24,6 +24,9 @@ mkdir -p "$build/deck-corpus" "$build/deck-seeds" "$build/deck-artifacts"
 cp tests/decks/*.pptx tests/decks/*.odp tests/decks/formulas/*.pptx tests/decks/formulas/*.odp \
   "$build/deck-seeds/"
 
+# fontconfig's caches, which pictures with text make, are not leaks of
+# ours (fuzz/lsan.supp).
+LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
 "$build/fuzz/foilsmith_deck_fuzz" "$build/deck-corpus" fuzz/deck_corpus "$build/deck-seeds" \
   -dict=fuzz/deck.dict \
   -max_len=262144 \

@@ -31,6 +31,9 @@ if command -v unzip >/dev/null; then
   unzip -o -q -j tests/decks/pictures/kinds.pptx 'ppt/media/*' -d "$build/picture-seeds/" || true
 fi
 
+# fontconfig's caches, which drawings with text make, are not leaks of
+# ours (fuzz/lsan.supp).
+LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
 "$build/fuzz/foilsmith_picture_fuzz" "$build/picture-corpus" "$build/picture-seeds" \
   -dict=fuzz/picture.dict \
   -max_len=65536 \

@@ -398,6 +398,18 @@ TEST(PictureTest, DamagedAndTruncatedPicturesAreRefused) {
   png[png.find("IDAT") + 6] ^= 0x55;
   EXPECT_EQ(ConvertPicture(png).status, PictureStatus::kDamaged);
   EXPECT_EQ(ConvertPicture("<svg><rect></svg>").status, PictureStatus::kDamaged);
+  // A BMP whose pixels are said to begin 3.5 GB in: gdk-pixbuf would ask
+  // for that much to hold what comes before them (found by fuzzing).
+  std::string bmp = Saved("bmp");
+  bmp.replace(10, 4, std::string("\xFF\xFF\x0B\xD0", 4));
+  EXPECT_EQ(ConvertPicture(bmp).status, PictureStatus::kDamaged);
+#ifdef FOILSMITH_HAVE_RASTER_CODECS
+  EXPECT_EQ(ConvertRasterCodecs(bmp, PictureFormat::kBmp, {}).status, PictureStatus::kDamaged);
+  // An RLE8 BMP that ends where a run's padding byte should be: the BMP
+  // decoder read past the data (found by fuzzing).
+  EXPECT_NE(ConvertRasterCodecs(Fixture("rle8-cut.bmp"), PictureFormat::kBmp, {}).status,
+            PictureStatus::kOk);
+#endif
   // A metafile header whose largest record is longer than the file: libwmf
   // would allocate gigabytes for it (found by fuzzing).
   std::string wmf = Fixture("drawing.wmf");

@@ -126,6 +126,9 @@ cp -a ns/libnsbmp/COPYING ns/libnsbmp/include libnsbmp/
 cp -a ns/libnsbmp/src/libnsbmp.c libnsbmp/src/
 cp -a ns/libnsbmp/src/utils/log.h libnsbmp/src/utils/
 keep_debian ns libnsbmp
+# Two reads of an RLE run's padding byte past the end of the data (found
+# by fuzzing).
+for patch in "$here"/patches/libnsbmp-*.patch; do patch -s -d libnsbmp -p1 <"$patch"; done
 
 # A few comments reworded: the project's sources name no standards
 # documents by that word (see README.md).

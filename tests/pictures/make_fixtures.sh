@@ -7,9 +7,10 @@
 #                WMF, its pixels in a StretchDIB record, without the
 #                placeable header before the records, as presentation
 #                programs keep WMFs in their decks.
-# huge-bitmap.wmf is not remade here: the fuzzer made it from bitmap.wmf,
-# a metafile whose bitmap record has the metafile library ask for 12 GB
-# at once; it is kept as it was found.
+# huge-bitmap.wmf and rle8-cut.bmp are not remade here: the fuzzer made
+# them, the first from bitmap.wmf, a metafile whose bitmap record has the
+# metafile library ask for 12 GB at once, the second an RLE8 BMP that ends
+# where a run's padding byte should be; they are kept as they were found.
 # PNG, JPEG, BMP and TIFF are made by the tests themselves with gdk-pixbuf.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -209,6 +209,69 @@ void* WmfRealloc(void* context, void* mem, size_t size) {
   return grown + kBlockHeader;
 }
 
+uint16_t Get16(std::string_view bytes, size_t at) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                               static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+// libwmf reads the bitmaps of a metafile's bitmap records (DibBitBlt,
+// DibStretchBlt, StretchDib, SetDibToDev, DibCreatePatternBrush) as their
+// headers say, and loops without end on a header of no known size or a
+// bitmap of no width. A metafile is played only when every such bitmap
+// header is one of the known ones, inside its record, with a known number
+// of bits a pixel, a width and a height, and at most `max_pixels` pixels.
+bool WmfBitmapsSound(std::string_view bytes, uint64_t max_pixels) {
+  size_t at = bytes.substr(0, 4) == "\xD7\xCD\xC6\x9A" ? 22 : 0;
+  if (bytes.size() < at + 18) return false;
+  at += 2 * size_t{Get16(bytes, at + 2)};  // the header's own size, in words
+  while (at + 6 <= bytes.size()) {
+    const uint64_t size = 2 * uint64_t{Get32(bytes, at)};
+    const uint16_t function = Get16(bytes, at + 4);
+    if (function == 0 || size < 6 || size > bytes.size() - at) return true;  // the end
+    size_t before = 0;  // the record's bytes before its bitmap
+    switch (function) {
+      case 0x0940: before = 16; break;  // DibBitBlt
+      case 0x0B41: before = 20; break;  // DibStretchBlt
+      case 0x0F43: before = 22; break;  // StretchDib
+      case 0x0D33: before = 18; break;  // SetDibToDev
+      case 0x0142: before = 4; break;   // DibCreatePatternBrush
+      default: break;
+    }
+    // The two blits have a form without a bitmap, as long as their
+    // parameters.
+    const bool without = (function == 0x0940 || function == 0x0B41) &&
+                         size == 2 * (uint64_t{function} >> 8) + 6;
+    if (before > 0 && !without) {
+      const size_t dib = at + 6 + before, end = at + static_cast<size_t>(size);
+      if (dib + 12 > end) return false;
+      const uint32_t header = Get32(bytes, dib);
+      int64_t width, height;
+      uint16_t bits;
+      if (header == 12) {  // the core header
+        width = Get16(bytes, dib + 4);
+        height = Get16(bytes, dib + 6);
+        bits = Get16(bytes, dib + 10);
+      } else if (header == 40 || header == 52 || header == 56 || header == 64 || header == 108 ||
+                 header == 124) {
+        if (dib + 16 > end) return false;
+        width = static_cast<int32_t>(Get32(bytes, dib + 4));
+        height = static_cast<int32_t>(Get32(bytes, dib + 8));
+        bits = Get16(bytes, dib + 14);
+      } else {
+        return false;
+      }
+      if (height < 0) height = -height;
+      if (width <= 0 || height == 0 ||
+          !(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32) ||
+          static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > max_pixels) {
+        return false;
+      }
+    }
+    at += static_cast<size_t>(size);
+  }
+  return true;
+}
+
 struct Deadline {
   std::clock_t end;
 };
@@ -253,7 +316,7 @@ ConvertedPicture ConvertWmf(std::string_view bytes, const PictureLimits& limits)
   ConvertedPicture out;
   out.format = PictureFormat::kWmf;
   out.status = PictureStatus::kDamaged;
-  if (!WmfHeaderFits(bytes)) return out;
+  if (!WmfHeaderFits(bytes) || !WmfBitmapsSound(bytes, limits.max_pixels)) return out;
   // As much as a raster at the pixel limit takes, within 256 MiB, and room
   // for the drawing itself.
   WmfMemory memory;

@@ -110,6 +110,28 @@ bool IsWhole(std::string_view bytes, PictureFormat format) {
   return true;
 }
 
+// gdk-pixbuf's BMP loader gathers what comes before the pixels in a
+// buffer as large as the headers say it is: an offset of the pixels, an
+// information header or a palette (its count of colours) reaching past
+// the end of the file would have it ask for gigabytes for a few bytes.
+// Such a BMP is damaged.
+bool BmpHeadersInside(std::string_view bytes) {
+  const auto get32 = [&bytes](size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  if (bytes.size() < 18) return false;
+  const uint64_t size = bytes.size();
+  const uint64_t info = get32(14);
+  if (get32(10) > size || 14 + info > size) return false;
+  if (info >= 40 && size >= 50) {
+    const uint64_t colours = get32(46);
+    if (14 + info + 4 * colours > size) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ConvertedPicture ConvertRaster(std::string_view bytes, PictureFormat format,
@@ -117,6 +139,7 @@ ConvertedPicture ConvertRaster(std::string_view bytes, PictureFormat format,
   ConvertedPicture out;
   out.format = format;
   out.status = PictureStatus::kDamaged;
+  if (format == PictureFormat::kBmp && !BmpHeadersInside(bytes)) return out;
   Loader loader(LoaderName(format));
   if (loader.get() == nullptr) {
     out.status = PictureStatus::kUnsupported;
