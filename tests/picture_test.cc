@@ -398,8 +398,12 @@ TEST(PictureTest, DamagedAndTruncatedPicturesAreRefused) {
   png[png.find("IDAT") + 6] ^= 0x55;
   EXPECT_EQ(ConvertPicture(png).status, PictureStatus::kDamaged);
   EXPECT_EQ(ConvertPicture("<svg><rect></svg>").status, PictureStatus::kDamaged);
-  // A BMP whose pixels are said to begin 3.5 GB in: gdk-pixbuf would ask
-  // for that much to hold what comes before them (found by fuzzing).
+  // A BMP whose pixels are said to begin 3.5 GB in, or whose palette has
+  // four billion colours: gdk-pixbuf would ask for that much to hold what
+  // comes before the pixels (found by fuzzing).
+  std::string colours = Saved("bmp");
+  colours.replace(46, 4, std::string("\xFF\xFF\xFF\xFF", 4));
+  EXPECT_EQ(ConvertPicture(colours).status, PictureStatus::kDamaged);
   std::string bmp = Saved("bmp");
   bmp.replace(10, 4, std::string("\xFF\xFF\x0B\xD0", 4));
   EXPECT_EQ(ConvertPicture(bmp).status, PictureStatus::kDamaged);
@@ -459,6 +463,33 @@ TEST(PictureTest, TooLargePicturesAreRefused) {
   // A WMF whose bitmap record has the metafile library ask for 12 GB at
   // once (found by the fuzzer): its memory is bounded.
   EXPECT_EQ(ConvertPicture(Fixture("huge-bitmap.wmf")).status, PictureStatus::kTooLarge);
+  // Bitmap headers of a WMF's StretchDib record on which the metafile
+  // library loops without end (found by the fuzzer): refused unplayed.
+  const std::string bitmap = Fixture("bitmap.wmf");
+  size_t at = 18;  // past the metafile's header
+  while (at + 6 <= bitmap.size() && !(bitmap[at + 4] == '\x43' && bitmap[at + 5] == '\x0F')) {
+    const auto byte = [&bitmap](size_t i) { return static_cast<unsigned char>(bitmap[i]); };
+    const size_t words = byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24;
+    ASSERT_GT(words, 0u);
+    at += 2 * words;
+  }
+  ASSERT_LT(at + 50, bitmap.size()) << "no StretchDib record";
+  const size_t dib = at + 6 + 22;  // past the record's size, function and parameters
+  const struct {
+    const char* what;
+    size_t field;
+    std::string value;
+  } kUnsound[] = {
+      {"a header of no size", dib, std::string(4, '\0')},
+      {"a header of an unknown size", dib, std::string("\x26\0\0\0", 4)},
+      {"no width", dib + 4, std::string(4, '\0')},
+      {"bits of no known count", dib + 14, std::string("\xE0\xF0", 2)},
+  };
+  for (const auto& c : kUnsound) {
+    std::string wmf = bitmap;
+    wmf.replace(c.field, c.value.size(), c.value);
+    EXPECT_EQ(ConvertPicture(wmf).status, PictureStatus::kDamaged) << c.what;
+  }
 
   // The BMP inside an SVG, where librsvg would decode it whole.
   gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(bmp.data()), bmp.size());
