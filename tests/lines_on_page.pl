@@ -13,7 +13,7 @@
 #   order: W1 W2     the words W1 and W2 stand on one line, W1 left of W2
 #   steps: A < B     the line of B is uncovered on a later page than
 #                    that of A (read in either direction)
-#   breaks: SPEC     the paragraph SPEC (its words apart by "|", the
+#   breaks: WORDS    the paragraph WORDS (its words apart by "|", the
 #                    syllables of a word by "-") is set on three lines or
 #                    more, every line ending between two words or two
 #                    syllables of a word, never inside a syllable
@@ -56,10 +56,10 @@ if ($mode eq 'breaks') {
   my @lines = map { bare($_) } <$text>;
   close $text;
   for my $check (@checks) {
-    my $spec = $check->[1];
+    my $words_given = $check->[1];
     # The paragraph and the places where a line may end in it.
     my ($paragraph, %between_words, %between_syllables) = ('');
-    my @words = split /\|/, $spec;
+    my @words = split /\|/, $words_given;
     for my $w (0 .. $#words) {
       my @syllables = split /-/, $words[$w];
       for my $s (0 .. $#syllables) {
@@ -82,7 +82,7 @@ if ($mode eq 'breaks') {
       @ends = ();
     }
     if (!@ends) {
-      fail("breaks: the paragraph is not set on lines of its own, or on one line only: $spec");
+      fail("breaks: the paragraph is not set on lines of its own, or on one line only: $words_given");
       next;
     }
     my ($words, $syllables) = (0, 0);

@@ -23,7 +23,7 @@
 #                 checked under lualatex,
 #                 which sets right-to-left paragraphs so, on a copy of the
 #                 document with its bullets set as "•"
-#   breaks: SPEC  a long paragraph broken into lines only between its
+#   breaks: WORDS a long paragraph broken into lines only between its
 #                 words ("|") or their syllables ("-") (lines_on_page.pl)
 #   # ...         a comment
 # A fixture must convert to exactly as many frames as it has titles,

@@ -101,6 +101,13 @@ mv jpeg libjpeg-turbo
 (cd libjpeg-turbo && rm -rf debian simd java doc testimages fuzz sharedlib .pc .github \
    ./*.1 libjpeg.txt structure.txt usage.txt wizard.txt coderules.txt example.txt \
    doxygen.config doxygen-extra.css)
+# Its own packaging (RPM, macOS, Windows installers) goes too, with the
+# line of its build that sets it up.
+(cd libjpeg-turbo && rm -f cmakescripts/BuildPackages.cmake release/makerpm.in \
+   release/makesrpm.in release/rpm.spec.in release/makemacpkg.in release/installer.nsi.in \
+   release/Distribution.xml.in release/Welcome.rtf.in release/ReadMe.txt release/License.rtf \
+   release/deb-control.in release/makedpkg.in release/maketarball.in &&
+   sed -i '/^include(cmakescripts\/BuildPackages.cmake)$/d' CMakeLists.txt)
 mv jpeg.debian/debian libjpeg-turbo/debian
 
 # giflib: the library's sources and its licence (its build is a Makefile;
@@ -142,7 +149,12 @@ sed -i 's/follow sp[e]cification strictly/follow the format strictly/' lz/lib/zi
 find libpng libjpeg-turbo giflib libtiff libnsbmp -path '*/debian' -prune -o -type f -print0 |
   xargs -0 grep -lIZ -i 'sp[e]c' | xargs -0 -r perl -pi -e '
     s{(?<![\w/.-])([Ss])p[e]cification(s?)\b}{($1 eq "S" ? "S" : "s") . "tandard$2"}ge;
-    s{\b(the|The|per|by|in|that|of|this|earlier|JPEG|TIFF|TIFF/FX|PNG|GIF|LZW|CCITT|ISO|RPM|\d[\d.]*) sp[e]c(s?)\b}{$1 standard$2}g;'
+    s{\b(the|The|per|by|in|that|of|this|earlier|JPEG|TIFF|TIFF/FX|PNG|GIF|LZW|CCITT|ISO|RPM|\d[\d.]*) sp[e]c(s?)\b}{$1 standard$2}g;
+    s{\bsp[e]c defines\b}{standard defines}g; s{\bfile sp[e]c;}{file name;}g;
+    s{table-sp[e]cification datastream}{tables-only datastream}g;'
+# libjpeg-turbo's notes name the JPEG standard's two documents by number.
+perl -pi -e 's/\bP[a]rt 1\b/the first part/g; s/\bP[a]rt 2\b/the second part/g; s/\.  the (first|second) part/.  The $1 part/g' \
+  libjpeg-turbo/README.ijg
 
 rm -rf "$here/libzip" "$here/expat" "$here/libpng" "$here/libjpeg-turbo" "$here/giflib" \
   "$here/libtiff" "$here/libnsbmp"
