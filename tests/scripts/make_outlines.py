@@ -47,13 +47,15 @@ THAI = (
     (0, ((3, 'สรุป'),)),
 )
 
-# Digits and ASCII punctuation inside runs of the scripts whose fonts
+# Digits and ASCII punctuation, braces and the backslash too, inside runs
+# of the scripts whose fonts
 # leave them to the main font.
 DIGITS = (
     (0, ((0, 'Digits and punctuation'),)),
     (1, ((1, 'שנת 2024, יום טוב!'),)),
     (1, ((2, 'الصفحة (12) من 30%'),)),
     (1, ((3, 'ราคา 100 บาท, ใช่ไหม?'),)),
+    (1, ((1, 'סוגריים {א} ולוכסן \\ ב'),)),
 )
 
 
