@@ -58,6 +58,41 @@ TEST(UnicodeTextTest, CharactersAsTheyAreAndRunsOfOtherScripts) {
   }
 }
 
+// A paragraph set right to left under XeLaTeX: its stretches of Latin,
+// Greek and Cyrillic letters marked as English, digits right after them
+// and the blanks and punctuation between their words inside, what
+// follows their last letter or digit outside; LuaLaTeX finds them itself,
+// and a paragraph set left to right is written as before.
+TEST(UnicodeTextTest, LeftToRightStretchesOfARightToLeftParagraph) {
+  const struct {
+    const char* text;
+    const char* xelatex;
+  } cases[] = {
+      {"אני אוהב GNU Linux מאוד",
+       "\\foreignlanguage{hebrew}{אני אוהב} \\foreignlanguage{english}{GNU Linux} "
+       "\\foreignlanguage{hebrew}{מאוד}"},
+      {"שלום Windows 11, и Привет!",
+       "\\foreignlanguage{hebrew}{שלום} \\foreignlanguage{english}{Windows 11, и Привет}!"},
+      // Digits between the two directions are in neither run.
+      {"עברית 2027 & co.", "\\foreignlanguage{hebrew}{עברית} 2027 \\& \\foreignlanguage{english}{co}."},
+  };
+  for (const auto& c : cases) {
+    model::Paragraph p;
+    p.runs.resize(1);
+    p.runs[0].text = c.text;
+    const unsigned scripts = kHebrewScript | kRightToLeftParagraphs;
+    std::string xe, lua, ltr;
+    AppendParagraph(xe, p, TextTarget{Engine::kXeLatex, scripts, true});
+    AppendParagraph(lua, p, TextTarget{Engine::kLuaLatex, scripts, true});
+    AppendParagraph(ltr, p, TextTarget{Engine::kXeLatex, scripts, false});
+    EXPECT_EQ(xe, c.xelatex) << c.text;
+    std::string plain;
+    AppendUnicodeText(plain, c.text, scripts);
+    EXPECT_EQ(lua, plain) << c.text;
+    EXPECT_EQ(ltr, plain) << c.text;
+  }
+}
+
 TEST(UnicodeTextTest, ScriptsOfAText) {
   const std::pair<const char*, unsigned> cases[] = {
       {"Plain Latin, Ελληνικά, Русский — “quoted”", kNoScript},
@@ -190,7 +225,7 @@ TEST(DirectionTest, TheFirstStrongLetterOrTheDecksWord) {
     p.right_to_left = true;
     EXPECT_TRUE(IsRightToLeft(p)) << c.text;
     EXPECT_EQ(SetRightToLeft(p, TextTarget{Engine::kLuaLatex, 0}), true);
-    EXPECT_EQ(SetRightToLeft(p, TextTarget{Engine::kXeLatex, 0}), false);
+    EXPECT_EQ(SetRightToLeft(p, TextTarget{Engine::kXeLatex, 0}), true);
     EXPECT_EQ(SetRightToLeft(p, TextTarget{Engine::kPdfLatex, 0}), false);
   }
   EXPECT_EQ(StrongDirectionOf(U'a'), StrongDirection::kLeftToRight);
@@ -203,7 +238,7 @@ TEST(DirectionTest, TheFirstStrongLetterOrTheDecksWord) {
 
 // Right-to-left paragraphs under LuaLaTeX: babel's layout of lists, the
 // language they are set in, and the fix for a left-to-right list inside
-// one; XeLaTeX has none of them. Thai is broken by its patterns under
+// one; XeLaTeX's bidi package, at the preamble's end. Thai is broken by its patterns under
 // LuaLaTeX.
 TEST(EnginePreambleTest, RightToLeftParagraphsAndThai) {
   const std::string lua = EnginePreamble(Engine::kLuaLatex, kHebrewScript | kRightToLeftParagraphs);
@@ -218,10 +253,25 @@ TEST(EnginePreambleTest, RightToLeftParagraphsAndThai) {
             std::string::npos);
   // Hebrew runs in left-to-right paragraphs only: as before.
   EXPECT_EQ(EnginePreamble(Engine::kLuaLatex, kHebrewScript).find("layout"), std::string::npos);
-  for (const unsigned scripts : {0u + kRightToLeftParagraphs, kHebrewScript | kRightToLeftParagraphs}) {
-    const std::string xe = EnginePreamble(Engine::kXeLatex, scripts);
-    EXPECT_EQ(xe, EnginePreamble(Engine::kXeLatex, scripts & ~kRightToLeftParagraphs));
-  }
+  // XeLaTeX's babel ends the preamble where paragraphs run right to left,
+  // with its bidi package and the command that shows a frame whole; its
+  // preamble is then its fonts alone.
+  const std::string xe = EnginePreambleEnd(Engine::kXeLatex, kHebrewScript | kRightToLeftParagraphs);
+  EXPECT_EQ(xe.rfind("\\usepackage[bidi=bidi-r]{babel}\n"
+                     "\\babelprovide[import,main]{english}\n"
+                     "\\babelprovide[import=he]{righttoleft}\n"
+                     "\\babelprovide[import]{hebrew}\n", 0),
+            0u)
+      << xe;
+  EXPECT_EQ(xe.find("listparshape"), std::string::npos);
+  EXPECT_NE(xe.find("\\newcommand\\foilsmithwhole{"), std::string::npos);
+  EXPECT_EQ(EnginePreamble(Engine::kXeLatex, kHebrewScript | kRightToLeftParagraphs),
+            EnginePreamble(Engine::kXeLatex, 0));
+  // Without such paragraphs, babel follows the fonts, as under LuaLaTeX.
+  EXPECT_EQ(EnginePreambleEnd(Engine::kXeLatex, kHebrewScript), "");
+  EXPECT_NE(EnginePreamble(Engine::kXeLatex, kHebrewScript).find("\\usepackage[bidi=default]{babel}\n"),
+            std::string::npos);
+  EXPECT_EQ(EnginePreambleEnd(Engine::kLuaLatex, kHebrewScript | kRightToLeftParagraphs), "");
   EXPECT_NE(EnginePreamble(Engine::kLuaLatex, kThaiScript).find("\\babelprovide[import,hyphenrules=thai]{thai}\n"),
             std::string::npos);
   EXPECT_NE(EnginePreamble(Engine::kXeLatex, kThaiScript).find("\\babelprovide[import]{thai}\n"),

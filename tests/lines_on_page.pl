@@ -25,7 +25,11 @@
 # a tone mark on the line after its letter).
 # Prints what it checked; exit status 0 when all holds, 1 otherwise.
 #
-# Usage: lines_on_page.pl directions|breaks FILE.pdf EXPECTATIONS
+# With "visual", the characters of a right-to-left word come in the PDF in
+# the order they stand on the page (XeLaTeX's), rather than in the order
+# they are read (LuaLaTeX's), and are turned round before all this.
+#
+# Usage: lines_on_page.pl directions|breaks FILE.pdf EXPECTATIONS [visual]
 use strict;
 use warnings;
 use utf8;
@@ -33,8 +37,9 @@ use Unicode::Normalize;
 
 binmode STDOUT, ':encoding(UTF-8)';
 binmode STDERR, ':encoding(UTF-8)';
-my ($mode, $pdf, $expect) = @ARGV;
-die "usage: lines_on_page.pl directions|breaks FILE.pdf EXPECTATIONS\n" unless defined $expect;
+my ($mode, $pdf, $expect, $order) = @ARGV;
+die "usage: lines_on_page.pl directions|breaks FILE.pdf EXPECTATIONS [visual]\n" unless defined $expect;
+my $visual = defined $order && $order eq 'visual';
 
 my @checks;
 open my $in, '<:encoding(UTF-8)', $expect or die "cannot read $expect\n";
@@ -105,9 +110,12 @@ my (@pages, $page);
 while (my $l = <$boxes>) {
   if ($l =~ /<page width="([\d.]+)"/) { $page = {width => $1, words => []}; push @pages, $page; }
   elsif ($l =~ /<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)<\/word>/) {
-    my $w = $5;
+    my ($x0, $y0, $x1, $y1, $w) = ($1, $2, $3, $4, $5);
     $w =~ s/&amp;/&/g; $w =~ s/&lt;/</g; $w =~ s/&gt;/>/g; $w =~ s/&quot;/"/g;
-    push @{$page->{words}}, {x0 => $1, y0 => $2, x1 => $3, y1 => $4, text => $w};
+    # A right-to-left word of a PDF that gives its characters in the
+    # order they stand on the page, read in its own.
+    $w = reverse $w if $visual && $w =~ /[\p{Bidi_Class:R}\p{Bidi_Class:AL}]/;
+    push @{$page->{words}}, {x0 => $x0, y0 => $y0, x1 => $x1, y1 => $y1, text => $w};
   }
 }
 close $boxes;

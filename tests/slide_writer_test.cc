@@ -162,26 +162,36 @@ std::string FrameBodyFor(const model::Slide& slide, Engine engine) {
 // level around it stands in the language of its direction, so that babel
 // puts its bullets and levels on the right. A numbered list goes on
 // counting across the change; a plain line stands in that language too.
-// Text in the paragraphs is written as before. XeLaTeX and pdfLaTeX keep
-// every paragraph left to right.
-TEST(SlideWriterTest, RightToLeftParagraphsUnderLuaLatex) {
+// Text in the paragraphs is written as before. XeLaTeX sets the same
+// lists, with its letters of no script of their own (Latin) marked as
+// English inside a right-to-left paragraph, digits after them with them;
+// pdfLaTeX keeps every paragraph left to right.
+TEST(SlideWriterTest, RightToLeftParagraphsUnderTheUnicodeEngines) {
   model::Paragraph marked = Para("Windows 11");
   marked.right_to_left = true;
   const struct {
     const char* name;
     std::vector<model::Paragraph> paragraphs;
     const char* latex;
+    const char* xelatex;  // where it differs
   } cases[] = {
       {"an item of each direction on one slide",
        {Para("שלום"), Para("Hello שלום")},
        "   \\begin{otherlanguage}{righttoleft}\\bi \n"
        "   \\item \\foreignlanguage{hebrew}{שלום}\n"
        "   \\ei\\end{otherlanguage}\n"
-       "   \\bi \n   \\item Hello \\foreignlanguage{hebrew}{שלום}\n   \\ei\n"},
+       "   \\bi \n   \\item Hello \\foreignlanguage{hebrew}{שלום}\n   \\ei\n", nullptr},
       {"levels of both directions inside a right-to-left item",
        {Para("« مرحبا » and more"), Para("عربي", 2), Para("English", 2), Para("عربي")},
        "   \\begin{otherlanguage}{righttoleft}\\bi \n"
        "   \\item « \\foreignlanguage{arabic}{مرحبا} » and more\n"
+       "      \\bi \n      \\item \\foreignlanguage{arabic}{عربي}\n      \\ei\n"
+       "      \\begin{otherlanguage}{english}\\bi \n      \\item English\n"
+       "      \\ei\\end{otherlanguage}\n"
+       "   \\item \\foreignlanguage{arabic}{عربي}\n"
+       "   \\ei\\end{otherlanguage}\n",
+       "   \\begin{otherlanguage}{righttoleft}\\bi \n"
+       "   \\item « \\foreignlanguage{arabic}{مرحبا} » \\foreignlanguage{english}{and more}\n"
        "      \\bi \n      \\item \\foreignlanguage{arabic}{عربي}\n      \\ei\n"
        "      \\begin{otherlanguage}{english}\\bi \n      \\item English\n"
        "      \\ei\\end{otherlanguage}\n"
@@ -195,6 +205,13 @@ TEST(SlideWriterTest, RightToLeftParagraphsUnderLuaLatex) {
        "   \\begin{otherlanguage}{righttoleft}\\bi \n   \\item Windows 11\n"
        "   \\ei\\end{otherlanguage}\n"
        "   \\begin{enumerate}[<+->][1.]\n   \\setcounter{enumi}{3}\n   \\item three\n"
+       "   \\end{enumerate}\n",
+       "   \\begin{enumerate}[<+->][1.]\n   \\setcounter{enumi}{3}\n   \\item one\n"
+       "   \\end{enumerate}\n"
+       "   \\begin{otherlanguage}{righttoleft}\\bi \n"
+       "   \\item \\foreignlanguage{english}{Windows 11}\n"
+       "   \\ei\\end{otherlanguage}\n"
+       "   \\begin{enumerate}[<+->][1.]\n   \\setcounter{enumi}{3}\n   \\item three\n"
        "   \\end{enumerate}\n"},
       {"a numbered list of two directions",
        {Numbered("one", 1, Numbering::kArabic, Punctuation::kPeriod),
@@ -204,20 +221,20 @@ TEST(SlideWriterTest, RightToLeftParagraphsUnderLuaLatex) {
        "   \\begin{otherlanguage}{righttoleft}\\begin{enumerate}[<+->][1.]\n"
        "   \\setcounter{enumi}{1}\n"
        "   \\item \\foreignlanguage{hebrew}{שתיים}\n   \\item \\foreignlanguage{hebrew}{שלוש}\n"
-       "   \\end{enumerate}\\end{otherlanguage}\n"},
+       "   \\end{enumerate}\\end{otherlanguage}\n", nullptr},
       {"plain lines", {Plain("שלום"), Plain("12 hello")},
        "\\begin{otherlanguage}{righttoleft}\\foreignlanguage{hebrew}{שלום}\\par"
-       "\\end{otherlanguage}\n12 hello\\par\n"},
+       "\\end{otherlanguage}\n12 hello\\par\n", nullptr},
   };
   for (const auto& c : cases) {
     const model::Slide slide = SlideOf(1, {TextBlock(c.paragraphs), TextBlock({Plain("end")})});
     EXPECT_EQ(FrameBodyFor(slide, Engine::kLuaLatex), std::string(c.latex) + "end\\par\n")
         << c.name;
-    // The other engines set the same text left to right.
-    for (const Engine engine : {Engine::kXeLatex, Engine::kPdfLatex}) {
-      const std::string body = FrameBodyFor(slide, engine);
-      EXPECT_EQ(body.find("otherlanguage"), std::string::npos) << c.name << "\n" << body;
-    }
+    EXPECT_EQ(FrameBodyFor(slide, Engine::kXeLatex),
+              std::string(c.xelatex != nullptr ? c.xelatex : c.latex) + "end\\par\n")
+        << c.name;
+    const std::string body = FrameBodyFor(slide, Engine::kPdfLatex);
+    EXPECT_EQ(body.find("otherlanguage"), std::string::npos) << c.name << "\n" << body;
   }
 }
 

@@ -98,6 +98,8 @@ if [ "$engine" != pdflatex ]; then
       skip "LaTeX cannot find ${need%%:*} (Debian package ${need#*:})"
   done
 fi
+# XeLaTeX sets right-to-left paragraphs through the bidi package.
+bidi_needed() { [ "$engine" = xelatex ] && grep -q '^\\usepackage\[bidi=bidi-r\]{babel}$' "$1"; }
 
 titles=()
 texts=()
@@ -153,6 +155,9 @@ want=$(((${#reports[@]})) && printf '%s\n' "${reports[@]}" || true)
 [ "$got" = "$want" ] || fail "reported below the readable size: '$got'; expected '$want'"
 
 [ -f "$tex.tex" ] || fail "foilsmith wrote no $tex.tex"
+if bidi_needed "$tex.tex" && [ -z "$(kpsewhich bidi.sty)" ]; then
+  skip "LaTeX cannot find bidi.sty (Debian package texlive-lang-arabic)"
+fi
 if [ -n "$show_notes" ]; then
   # The words' places are checked on the slides alone: a notes page holds
   # a scaled picture of its slide, whose words pdftotext places anywhere.
@@ -218,9 +223,21 @@ pdf_text=$(pdftotext -enc UTF-8 "$tex.pdf" - | squeeze)
 # Columns side by side interleave their lines in the reading pdftotext
 # makes of the page; in the order of the page's content they stay whole.
 pdf_raw=$(pdftotext -raw -enc UTF-8 "$tex.pdf" - | squeeze)
+# pdftotext reads the lines of a page whose text is mostly right to left
+# as right-to-left lines; XeTeX's PDF gives it no other clue. There a
+# title of both directions (set left to right) reads with its runs of
+# each direction in the other order, each run as written.
+runs_swapped() {
+  perl -CSD -ne 'chomp; my @runs = /([\p{Bidi_Class:R}\p{Bidi_Class:AL}][^\p{Bidi_Class:L}]*|[^\p{Bidi_Class:R}\p{Bidi_Class:AL}]+)/g;
+    print join("", reverse @runs), "\n"'
+}
 rest=$pdf_text
 for title in "${titles[@]}"; do
   key=$(printf '%s' "$title" | squeeze)
+  if [[ $rest != *"$key"* && $engine = xelatex ]]; then
+    swapped=$(printf '%s\n' "$title" | runs_swapped | squeeze)
+    [[ $rest != *"$swapped"* ]] || key=$swapped
+  fi
   [[ $rest == *"$key"* ]] || fail "frame title not found after the ones before it: $title"
   rest=${rest#*"$key"}
 done
@@ -261,13 +278,24 @@ if ((breaks)); then
   perl "$here/lines_on_page.pl" breaks "$tex.pdf" "$expect" ||
     fail "lines broken otherwise than expected"
 fi
-if ((directions)) && [ "$engine" = lualatex ]; then
+if ((directions)) && [ "$engine" != pdflatex ]; then
   # The bullets as a character, which pdftotext places.
   sed 's/^\\begin{document}$/\\setbeamertemplate{itemize item}{•}\\setbeamertemplate{itemize subitem}{•}\\setbeamertemplate{itemize subsubitem}{•}\n&/' \
     "$tex.tex" >bullets.tex
   grep -q '^\\setbeamertemplate{itemize item}{•}' bullets.tex || fail "no place for the bullets"
   typeset_file bullets || fail "the document with its bullets as characters does not typeset"
-  perl "$here/lines_on_page.pl" directions bullets.pdf "$expect" ||
+  checks=$expect
+  order=logical
+  if [ "$engine" = xelatex ]; then
+    # xdvipdfmx gives a right-to-left word's characters as they stand.
+    order=visual
+    # XeLaTeX shows a frame with a paragraph set right to left whole, on
+    # one page: there are no steps to check, and each such frame's first
+    # page already holds its last line.
+    grep -v '^steps: ' "$expect" >whole.expect
+    checks=whole.expect
+  fi
+  perl "$here/lines_on_page.pl" directions bullets.pdf "$checks" "$order" ||
     fail "paragraphs set otherwise than expected"
 fi
 placed=$tex

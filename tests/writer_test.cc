@@ -341,14 +341,16 @@ TEST(BeamerWriterTest, EmptyParagraphsAndLevels) {
             "\\end{frame}\n\\end{document}\n");
 }
 
-// An outline written for LuaLaTeX with every script: a paragraph that
-// begins in Hebrew or Arabic is an item of a list set right to left,
+// An outline written for a Unicode engine with every script: a paragraph
+// that begins in Hebrew or Arabic is an item of a list set right to left,
 // which stands in babel's language of that direction; a change of
 // direction at a level closes its list there, and the lists' languages
-// close with them, at a frame's end and at the document's. Written for
-// pdfLaTeX, the same outline has no such lists.
+// close with them, at a frame's end and at the document's. Under XeLaTeX
+// a frame with such an item is shown whole, on its one slide, and one
+// without is not. Written for pdfLaTeX, the same outline has no such
+// lists.
 TEST(BeamerWriterTest, OutlineListsOfBothDirections) {
-  for (const Engine engine : {Engine::kLuaLatex, Engine::kPdfLatex}) {
+  for (const Engine engine : {Engine::kLuaLatex, Engine::kXeLatex, Engine::kPdfLatex}) {
     std::ostringstream doc, console;
     BeamerWriter writer(BeamerOutput{doc, console, false});
     DocumentSettings settings;
@@ -364,14 +366,17 @@ TEST(BeamerWriterTest, OutlineListsOfBothDirections) {
     writer.Body(Para("first"));
     writer.Body(Para("שני"));
     writer.Body(Para("שלישי", 2));
+    writer.Title(Para("Three"), IfEmpty::kKeep);
+    writer.Body(Para("Hello שלום"));
     writer.WriteTrailer();
     const std::string body = doc.str().substr(preamble);
     if (engine == Engine::kPdfLatex) {
       EXPECT_EQ(body.find("otherlanguage"), std::string::npos) << body;
       continue;
     }
+    const std::string whole = engine == Engine::kXeLatex ? "<1>\n\\foilsmithwhole\n" : "\n";
     EXPECT_EQ(body,
-              "\\section{1}\n\\begin{frame}\n\\frametitle{One}\n\\pause\n"
+              "\\section{1}\n\\begin{frame}" + whole + "\\frametitle{One}\n\\pause\n"
               "   \\begin{otherlanguage}{righttoleft}\\bi \n"
               "   \\item \\foreignlanguage{hebrew}{שלום}\n"
               "      \\begin{otherlanguage}{english}\\bi \n"
@@ -381,14 +386,18 @@ TEST(BeamerWriterTest, OutlineListsOfBothDirections) {
               "         \\ei\\end{otherlanguage}\n"
               "      \\ei\\end{otherlanguage}\n"
               "   \\ei\\end{otherlanguage}\n"
-              "\\end{frame}\n\n\\begin{frame}\n\\frametitle{Two}\n\\pause\n"
+              "\\end{frame}\n\n\\begin{frame}" + whole + "\\frametitle{Two}\n\\pause\n"
               "   \\bi \n   \\item first\n"
               "   \\ei\n"
               "   \\begin{otherlanguage}{righttoleft}\\bi \n"
               "   \\item \\foreignlanguage{hebrew}{שני}\n"
               "      \\bi \n      \\item \\foreignlanguage{hebrew}{שלישי}\n"
-              "     \\ei\n   \\ei\\end{otherlanguage}\n"
-              "\\end{frame}\n\\end{document}\n");
+              "      \\ei\n   \\ei\\end{otherlanguage}\n"
+              "\\end{frame}\n\n\\begin{frame}\n\\frametitle{Three}\n\\pause\n"
+              "   \\bi \n   \\item Hello \\foreignlanguage{hebrew}{שלום}\n"
+              "   \\ei\n"
+              "\\end{frame}\n\\end{document}\n")
+        << static_cast<int>(engine);
   }
 }
 

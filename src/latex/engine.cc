@@ -185,11 +185,24 @@ std::string_view LanguageOf(unsigned script, unsigned scripts) {
   return {};
 }
 
+namespace {
+
+// Whether babel's lines end the preamble rather than follow the fonts:
+// XeTeX sets right-to-left paragraphs through the bidi package, which
+// must come after the packages it adapts.
+bool BabelEndsPreamble(Engine engine, unsigned scripts) {
+  return engine == Engine::kXeLatex && (scripts & kRightToLeftParagraphs) != 0;
+}
+
+// The lines of babel and the languages of `scripts` (none), with their
+// fonts and line breaking.
+std::string BabelLines(Engine engine, unsigned scripts);
+
+}  // namespace
+
 std::string EnginePreamble(Engine engine, unsigned scripts) {
   if (!IsUnicodeEngine(engine)) return {};
   const bool lua = engine == Engine::kLuaLatex;
-  if (!SetsRightToLeftParagraphs(engine)) scripts &= ~static_cast<unsigned>(kRightToLeftParagraphs);
-  const bool rtl_paragraphs = (scripts & kRightToLeftParagraphs) != 0;
   // Beamer sets its text in the sans-serif family. Noto covers Latin,
   // Greek and Cyrillic; where it is missing, DejaVu does, and without
   // either the engine's default (Latin Modern) stands.
@@ -218,12 +231,35 @@ std::string EnginePreamble(Engine engine, unsigned scripts) {
         "{\\IfFontExistsTF{DejaVu Serif}{\\setmainfont{DejaVu Serif}}{}}\n";
   }
   lines += GlyphNameLines(engine);
-  if (scripts == 0) return lines;
+  if (!BabelEndsPreamble(engine, scripts)) lines += BabelLines(engine, scripts);
+  return lines;
+}
+
+std::string EnginePreambleEnd(Engine engine, unsigned scripts) {
+  if (!BabelEndsPreamble(engine, scripts)) return {};
+  std::string lines = BabelLines(engine, scripts);
+  // Within a frame, Beamer's covered text made visible: the marks that
+  // would move it off the page do nothing.
+  lines.append("\\makeatletter\\newcommand").append(kWholeFrameCommand);
+  lines += "{\\let\\pgfsys@begininvisible\\relax\\let\\pgfsys@endinvisible\\relax}\\makeatother\n";
+  return lines;
+}
+
+namespace {
+
+std::string BabelLines(Engine engine, unsigned scripts) {
+  if (scripts == 0) return {};
+  const bool lua = engine == Engine::kLuaLatex;
+  const bool rtl_paragraphs = (scripts & kRightToLeftParagraphs) != 0;
+  std::string lines;
   // Each other script is a language of babel's, with its font, its
   // direction and its line breaking; the writer marks its runs with
   // \foreignlanguage. babel's bidi setting sets right-to-left runs right
-  // to left: "basic" is LuaTeX's own, "default" XeTeX's.
-  if (rtl_paragraphs) {
+  // to left: "basic" is LuaTeX's own, "default" XeTeX's, and "bidi-r"
+  // XeTeX's through the bidi package, which sets paragraphs so too.
+  if (rtl_paragraphs && !lua) {
+    lines += "\\usepackage[bidi=bidi-r]{babel}\n";
+  } else if (rtl_paragraphs) {
     // babel's layout of lists sets a list begun right to left with its
     // bullets on the right and its levels indented from the right.
     lines += "\\usepackage[bidi=basic,layout=lists]{babel}\n";
@@ -239,6 +275,8 @@ std::string EnginePreamble(Engine engine, unsigned scripts) {
     // as Arabic or Hebrew in it. A list set left to right inside one set
     // right to left is not mirrored as it is (babel leaves it so).
     lines.append("\\babelprovide[import=he]{").append(kRightToLeftLanguage).append("}\n");
+  }
+  if (rtl_paragraphs && lua) {
     lines +=
         "\\makeatletter\\def\\bbl@listparshape#1#2#3{\\parshape #1 #2 #3 "
         "\\ifnum\\bbl@getluadir{page}=\\bbl@getluadir{par}\\shapemode\\z@"
@@ -315,5 +353,7 @@ std::string EnginePreamble(Engine engine, unsigned scripts) {
   }
   return lines;
 }
+
+}  // namespace
 
 }  // namespace foilsmith

@@ -41,10 +41,24 @@ enum class StrongDirection : unsigned char { kNeither, kLeftToRight, kRightToLef
 StrongDirection StrongDirectionOf(char32_t c);
 
 // Whether the engine sets a paragraph right to left as a whole (its
-// bullet on the right, its levels indented from the right): LuaLaTeX
-// does; XeLaTeX keeps paragraphs left to right (their right-to-left runs
-// still run right to left), pdfLaTeX prints no such script.
-inline bool SetsRightToLeftParagraphs(Engine engine) { return engine == Engine::kLuaLatex; }
+// bullet on the right, its levels indented from the right): the Unicode
+// engines do; pdfLaTeX prints no such script.
+inline bool SetsRightToLeftParagraphs(Engine engine) { return IsUnicodeEngine(engine); }
+
+// Whether a frame that holds a paragraph set right to left is shown whole,
+// on one page without uncovering steps: under XeLaTeX, which reverses a
+// right-to-left line with the marks that begin and end Beamer's covered
+// text in it, so that its items would show before their step. Such a frame
+// opens "\begin{frame}<1>" with "\foilsmithwhole" (EnginePreambleEnd).
+inline bool ShowsRightToLeftFramesWhole(Engine engine) { return engine == Engine::kXeLatex; }
+
+// Whether the engine sets a left-to-right stretch inside a right-to-left
+// paragraph so only where it is marked, as babel's bidi package has it
+// under XeLaTeX; LuaLaTeX's babel finds such stretches itself.
+inline bool MarksLeftToRightRuns(Engine engine) { return engine == Engine::kXeLatex; }
+
+// The command that uncovers everything in the frame it stands in.
+inline constexpr std::string_view kWholeFrameCommand = "\\foilsmithwhole";
 
 // The babel language a right-to-left paragraph is set in: its direction,
 // with the main font, and none of the text's own languages (a run of
@@ -70,7 +84,15 @@ std::string_view LanguageOf(unsigned script, unsigned scripts);
 // under LuaLaTeX, with kRightToLeftParagraphs, the language of
 // right-to-left paragraphs and babel's layout of lists for them, and for
 // Thai its line breaking between words (by the Thai patterns).
+// Under XeLaTeX with kRightToLeftParagraphs, babel's lines are left out
+// of it: they end the preamble (EnginePreambleEnd).
 std::string EnginePreamble(Engine engine, unsigned scripts);
+
+// The lines that end the preamble, after every package and the theme:
+// under XeLaTeX with kRightToLeftParagraphs, babel with its bidi package
+// (which adapts the packages loaded before it), the languages, and the
+// definition of kWholeFrameCommand; empty otherwise.
+std::string EnginePreambleEnd(Engine engine, unsigned scripts);
 
 // The preamble's lines that give the PDF each glyph's Unicode from its
 // name, for the Type 1 fonts of pdfLaTeX and of LuaLaTeX's formulas:

@@ -509,10 +509,10 @@ SlideWriter::SlideWriter(ConversionState& st, const BeamerOutput& out,
   }
 }
 
-void SlideWriter::MakeText(const model::Paragraph& paragraph, bool links) {
+void SlideWriter::MakeText(const model::Paragraph& paragraph, bool links, bool right_to_left) {
   text_.clear();
   as_text_ += FormulasWrittenAsText(paragraph);
-  const TextTarget target{st_.engine, st_.scripts};
+  const TextTarget target{st_.engine, st_.scripts, right_to_left};
   replaced_ += links ? AppendLinkedParagraph(text_, paragraph, &written_, target)
                      : AppendParagraph(text_, paragraph, target);
 }
@@ -563,7 +563,18 @@ size_t SlideWriter::Write(const model::Slide& slide) {
     fit = FitFrame(FrameTextOf(slide, picture_scale_), aspect_ratio_);
   }
   if (fit.below_floor) below_floor_.push_back(slide.number);
-  newframe(st_, out_, text_, fit);
+  bool whole = false;
+  if (ShowsRightToLeftFramesWhole(st_.engine)) {
+    const TextTarget target{st_.engine, st_.scripts};
+    for (const model::Band& band : slide.bands) {
+      for (const model::Column& column : band.columns) {
+        for (const model::Block& block : column.blocks) {
+          for (const model::Paragraph& p : block.paragraphs) whole = whole || SetRightToLeft(p, target);
+        }
+      }
+    }
+  }
+  newframe(st_, out_, text_, fit, whole);
   frame_.clear();
   if (targets_.count(slide.number) > 0) {
     frame_ += "\\hypertarget<1>{";
@@ -576,9 +587,9 @@ size_t SlideWriter::Write(const model::Slide& slide) {
     out_.Outfile << frame_;
     frame_.clear();
     model::ForEachParagraph(slide, [&](const model::Paragraph& paragraph) {
-      MakeText(paragraph, /*links=*/true);
-      item(st_, out_, std::clamp(paragraph.level, 1, 8) + 1, text_,
-           SetRightToLeft(paragraph, TextTarget{st_.engine, st_.scripts}));
+      const bool right_to_left = SetRightToLeft(paragraph, TextTarget{st_.engine, st_.scripts});
+      MakeText(paragraph, /*links=*/true, right_to_left);
+      item(st_, out_, std::clamp(paragraph.level, 1, 8) + 1, text_, right_to_left);
     });
     return replaced_;
   }
@@ -629,10 +640,11 @@ void SlideWriter::WriteText(const std::vector<model::Paragraph>& paragraphs, boo
   Lists lists(frame_, overlays);
   std::string text;
   for (size_t i = 0; i < paragraphs.size(); ++i) {
-    MakeText(paragraphs[i], /*links=*/true);
+    const bool right_to_left = SetRightToLeft(paragraphs[i], TextTarget{st_.engine, st_.scripts});
+    MakeText(paragraphs[i], /*links=*/true, right_to_left);
     if (text_.empty()) continue;
     text.swap(text_);
-    lists.Write(paragraphs, i, text, SetRightToLeft(paragraphs[i], TextTarget{st_.engine, st_.scripts}));
+    lists.Write(paragraphs, i, text, right_to_left);
     text.swap(text_);
   }
   lists.CloseTo(0);

@@ -90,7 +90,7 @@ class SlideWriter {
 
  private:
   // The paragraph's LaTeX in text_, its links written as links.
-  void MakeText(const model::Paragraph& paragraph, bool links);
+  void MakeText(const model::Paragraph& paragraph, bool links, bool right_to_left = false);
   void WriteBlocks(const model::Column& column);
   void WriteText(const std::vector<model::Paragraph>& paragraphs, bool overlays);
   void WriteTable(const model::Table& table);

@@ -312,10 +312,16 @@ bool StaysInScript(char32_t c) {
 // a row for is written as that row.
 constexpr char32_t kBeyondTheMainFont = 0x2100;
 
+// The language a left-to-right stretch is marked with where it must be
+// (`mark_left_to_right`): the main one.
+constexpr std::string_view kLeftToRightLanguage = "english";
+
 // AppendUnicodeText, adding to `replaced`, unless `out` would grow past
-// `limit`: then false, with `out` cut short.
+// `limit`: then false, with `out` cut short. With `mark_left_to_right`, a
+// stretch of letters of no script of its own (Latin, Greek, Cyrillic) is
+// marked as such a script's run is, by kLeftToRightLanguage.
 bool AppendUnicodeTextUpTo(std::string& out, std::string_view text, unsigned scripts,
-                           size_t limit, size_t& replaced) {
+                           size_t limit, size_t& replaced, bool mark_left_to_right = false) {
   const size_t n = text.size();
   std::string_view open;  // the language of the run open, or empty
   size_t run_end = 0;     // where the open run's last character ends in `out`
@@ -331,18 +337,33 @@ bool AppendUnicodeTextUpTo(std::string& out, std::string_view text, unsigned scr
     if (out.size() > limit) return false;
     const unsigned char byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x80) {
+      const bool letter = IsAsciiLetter(static_cast<char>(byte));
+      if (letter && mark_left_to_right) {
+        if (open != kLeftToRightLanguage) {
+          close();
+          out.append("\\foreignlanguage{").append(kLeftToRightLanguage).append("}{");
+          open = kLeftToRightLanguage;
+        }
+        out.push_back(static_cast<char>(byte));
+        run_end = out.size();
+        ++i;
+        continue;
+      }
       if (open.empty()) {
         // Outside another script's run: a stretch of ASCII as the table
         // path copies it.
         size_t end = i;
-        while (end < n && kUnicodeAsIs[static_cast<unsigned char>(text[end])]) ++end;
+        while (end < n && kUnicodeAsIs[static_cast<unsigned char>(text[end])] &&
+               !(mark_left_to_right && IsAsciiLetter(text[end]))) {
+          ++end;
+        }
         if (end > i) {
           if (end - i > limit - std::min(limit, out.size())) return false;
           out.append(text.data() + i, end - i);
           i = end;
           continue;
         }
-      } else if (IsAsciiLetter(static_cast<char>(byte))) {
+      } else if (letter) {
         close();
       }
       const std::string_view latex = byte == '"' ? kUnicodeQuote : kAscii[byte];
@@ -352,6 +373,9 @@ bool AppendUnicodeTextUpTo(std::string& out, std::string_view text, unsigned scr
       } else {
         out.append(latex);
       }
+      // Digits after left-to-right letters run with them, as the bidi
+      // rule reads them ("Windows 11").
+      if (open == kLeftToRightLanguage && byte >= '0' && byte <= '9') run_end = out.size();
       ++i;
       continue;
     }
@@ -365,8 +389,12 @@ bool AppendUnicodeTextUpTo(std::string& out, std::string_view text, unsigned scr
     }
     const unsigned script = ScriptOf(c);
     row.clear();
-    if (script != 0) {
-      const std::string_view language = LanguageOf(script, scripts | script);
+    const std::string_view language =
+        script != 0 ? LanguageOf(script, scripts | script)
+        : mark_left_to_right && StrongDirectionOf(c) == StrongDirection::kLeftToRight
+            ? kLeftToRightLanguage
+            : std::string_view();
+    if (!language.empty()) {
       if (language != open) {
         close();
         out.append("\\foreignlanguage{").append(language).append("}{");
@@ -386,7 +414,7 @@ bool AppendUnicodeTextUpTo(std::string& out, std::string_view text, unsigned scr
     } else {
       out.append(text.data() + start, i - start);
     }
-    if (script != 0) run_end = out.size();
+    if (!language.empty()) run_end = out.size();
   }
   close();
   return out.size() <= limit;
@@ -434,6 +462,7 @@ bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t
                      size_t& replaced, const TextTarget& target, TextCounts* counts) {
   StringBuffer buffered(&out);
   const bool unicode = IsUnicodeEngine(target.engine);
+  const bool mark = MarksLeftToRightRuns(target.engine) && target.right_to_left;
   using Kind = model::Run::Kind;
   size_t open = 0;  // wrappers open around the current span
   const model::Run* span = nullptr;  // the span's first run
@@ -469,7 +498,7 @@ bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t
       case Kind::kText:
         if (span == nullptr) open = OpenWrappers(buffered, run.format), span = &run;
         if (unicode) {
-          if (!AppendUnicodeTextUpTo(buffered.string(), run.text, target.scripts, limit, replaced)) return false;
+          if (!AppendUnicodeTextUpTo(buffered.string(), run.text, target.scripts, limit, replaced, mark)) return false;
           if (counts != nullptr) following += run.text.size() - Utf8Characters(run.text);
         } else if (!AppendUtf8TextUpTo(buffered, run.text, limit, replaced, following)) {
           return false;
@@ -486,7 +515,7 @@ bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t
         // A formula has its own styles: no text wrappers around it.
         if (run.formula == nullptr) {
           if (unicode) {
-            if (!AppendUnicodeTextUpTo(buffered.string(), run.text, target.scripts, limit, replaced)) {
+            if (!AppendUnicodeTextUpTo(buffered.string(), run.text, target.scripts, limit, replaced, mark)) {
               return false;
             }
             if (counts != nullptr) following += run.text.size() - Utf8Characters(run.text);

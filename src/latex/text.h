@@ -21,6 +21,10 @@ namespace foilsmith {
 struct TextTarget {
   Engine engine = Engine::kPdfLatex;
   unsigned scripts = 0;
+  // Whether the paragraph written is set right to left (SetRightToLeft):
+  // where the engine wants it (MarksLeftToRightRuns), its stretches of
+  // Latin, Greek and Cyrillic letters are marked as English.
+  bool right_to_left = false;
 };
 
 // Appends UTF-8 `text` to `out` as a Unicode engine reads it: each

@@ -249,6 +249,7 @@ void WriteHeader(std::ostream& Outfile, const DocumentSettings& settings,
     }
     Outfile << "}\n";
   }
+  Outfile << EnginePreambleEnd(settings.engine, scripts);
   Outfile << kPreambleTail;
 }
 
@@ -365,14 +366,25 @@ std::string_view ListLanguageBegin(bool right_to_left, bool outside) {
   return right_to_left ? "\\begin{otherlanguage}{righttoleft}" : "\\begin{otherlanguage}{english}";
 }
 
+namespace {
+
+// What a frame shown whole has after its "\\begin{frame}": its one slide,
+// and the line after its opening.
+std::string_view WholeFrameSlides(bool whole) { return whole ? "<1>" : ""; }
+std::string_view WholeFrameCommand(bool whole) { return whole ? kWholeFrameCommand : ""; }
+std::string_view WholeFrameEnd(bool whole) { return whole ? "\n" : ""; }
+
+}  // namespace
+
 void newframe(ConversionState& st, const BeamerOutput& out,
-              std::string_view title, const Fit& fit) {
+              std::string_view title, const Fit& fit, bool whole) {
   std::string guarded;
   const std::string_view text = GuardText(title, /*item=*/false, guarded);
   Lines lines;
   OpenFrame(st, out, text, fit, lines);
-  WritePieces(out.Outfile, {lines.view(), FitOption(fit), "\n", FitSizeLine(fit), "\\frametitle{",
-                            text, "}\n\\pause\n"});
+  WritePieces(out.Outfile, {lines.view(), WholeFrameSlides(whole), FitOption(fit), "\n",
+                            WholeFrameCommand(whole), WholeFrameEnd(whole), FitSizeLine(fit), "\\frametitle{", text,
+                            "}\n\\pause\n"});
   out.Outfile.flush();
 }
 
@@ -393,6 +405,7 @@ void BeamerWriter::HeldFrameOpening(std::string_view title) {
   const std::string_view text = GuardText(title, /*item=*/false, guarded);
   Lines lines;
   const Fit fit;
+  held_whole_ = false;
   OpenFrame(st_, out_, text, fit, lines);
   lines.Append(FitOption(fit));
   lines.Append("\n");
@@ -406,6 +419,7 @@ void BeamerWriter::HeldItem(int style, std::string_view text, bool right_to_left
   // into its text.
   Lines lines;
   OpenItem(st_, std::clamp(style, kFirstBulletLevel, kDeepestBulletLevel), right_to_left, lines);
+  if (right_to_left && ShowsRightToLeftFramesWhole(st_.engine)) held_whole_ = true;
   std::string guarded;
   held_.append(lines.view()).append(GuardText(text, /*item=*/true, guarded)).push_back('\n');
 }
@@ -433,7 +447,7 @@ void BeamerWriter::WriteHeader(const DocumentSettings& settings, std::string_vie
 }
 
 bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced,
-                            TextCounts& counts) {
+                            TextCounts& counts, bool right_to_left) {
   // The room of a huge paragraph's LaTeX is not kept for the next.
   constexpr size_t kKeptRoom = size_t{16} << 20;
   if (text_.capacity() > kKeptRoom) std::string().swap(text_);
@@ -450,7 +464,7 @@ bool BeamerWriter::MakeText(const model::Paragraph& paragraph, size_t& replaced,
     Reserve(text_, std::min(latex_limit_ + kPastTheLimit, 4 * text_bytes));
   }
   return AppendParagraph(text_, paragraph, latex_limit_, replaced,
-                         TextTarget{st_.engine, st_.scripts}, &counts);
+                         TextTarget{st_.engine, st_.scripts, right_to_left}, &counts);
 }
 
 Status BeamerWriter::Refused() {
@@ -488,15 +502,17 @@ Status BeamerWriter::Body(const model::Paragraph& whole) {
   const model::Paragraph& paragraph = BreakLongWords(whole, broken) ? broken : whole;
   size_t replaced = 0;
   TextCounts counts;  // as FitChars counts the paragraph
-  if (!MakeText(paragraph, replaced, counts)) return Refused();
+  const bool right_to_left = SetRightToLeft(paragraph, TextTarget{st_.engine, st_.scripts});
+  if (!MakeText(paragraph, replaced, counts, right_to_left)) return Refused();
   if (!text_.empty()) {
-    WriteBody(paragraph, counts);
+    WriteBody(paragraph, counts, right_to_left);
     CountReplaced(replaced);
   }
   return Status::Ok();
 }
 
-void BeamerWriter::WriteBody(const model::Paragraph& paragraph, const TextCounts& counts) {
+void BeamerWriter::WriteBody(const model::Paragraph& paragraph, const TextCounts& counts,
+                             bool right_to_left) {
   if (!st_.frameopen) {
     // The item begins a frame with an empty title.
     WritePending();
@@ -514,7 +530,6 @@ void BeamerWriter::WriteBody(const model::Paragraph& paragraph, const TextCounts
     // rest of it streams.
     if (pending_fit_.Add(depth, chars, breaks)) WritePending();
   }
-  const bool right_to_left = SetRightToLeft(paragraph, TextTarget{st_.engine, st_.scripts});
   if (holding_) {
     HeldItem(style, text_, right_to_left);
   } else {
@@ -527,7 +542,7 @@ void BeamerWriter::WritePending() {
   holding_ = false;
   const Fit fit = pending_fit_.Result();
   std::string& held = held_;
-  if (fit.shrink || fit.small_title) {
+  if (fit.shrink || fit.small_title || held_whole_) {
     // The frame's opening follows the previous frame's end and section.
     constexpr std::string_view kOpening = "\\begin{frame}\n";
     size_t at = held.find("\\begin{frame}\n\\frametitle{");
@@ -546,8 +561,11 @@ void BeamerWriter::WritePending() {
       std::string opening(FitTitleLine(fit, small_before));
       st_.small_titles = fit.small_title;
       opening += "\\begin{frame}";
+      opening += WholeFrameSlides(held_whole_);
       opening += FitOption(fit);
       opening += '\n';
+      opening += WholeFrameCommand(held_whole_);
+      opening += WholeFrameEnd(held_whole_);
       opening += FitSizeLine(fit);
       held.replace(at, kOpening.size(), opening);
     }

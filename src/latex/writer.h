@@ -80,8 +80,10 @@ void WriteHeader(std::ostream& Outfile, const DocumentSettings& settings = {},
 // the previous frame, starts a numbered section before frames 1, 11, 21...
 // and prints "Slide: N text" on the console. A frame set smaller than
 // the normal size has its option, size line and title prefix (fit.h).
+// A frame shown `whole` (ShowsRightToLeftFramesWhole, engine.h) has one
+// slide, "<1>", and kWholeFrameCommand on the line after its opening.
 void newframe(ConversionState& st, const BeamerOutput& out,
-              std::string_view text, const Fit& fit = {});
+              std::string_view text, const Fit& fit = {}, bool whole = false);
 
 // Writes one bullet at level `style` (2 for the outermost list), closing or
 // opening itemize lists on the way from the previous level. A bullet while
@@ -160,11 +162,15 @@ class BeamerWriter : public model::OutlineSink {
   std::vector<std::string> ReplacementReport() const;
 
  private:
-  // `counts`: the paragraph's, as FitChars counts them.
-  void WriteBody(const model::Paragraph& paragraph, const TextCounts& counts);
+  // `counts`: the paragraph's, as FitChars counts them; `right_to_left`:
+  // whether it is set so (SetRightToLeft).
+  void WriteBody(const model::Paragraph& paragraph, const TextCounts& counts,
+                 bool right_to_left);
   // The paragraph's LaTeX in text_, its counts added to `counts`; false
-  // when it would pass the limit.
-  bool MakeText(const model::Paragraph& paragraph, size_t& replaced, TextCounts& counts);
+  // when it would pass the limit. `right_to_left`: whether the paragraph
+  // is set so.
+  bool MakeText(const model::Paragraph& paragraph, size_t& replaced, TextCounts& counts,
+                bool right_to_left = false);
   Status Refused();
   // Adds `characters` written as "?" to the count of the frame open.
   void CountReplaced(size_t characters);
@@ -191,6 +197,9 @@ class BeamerWriter : public model::OutlineSink {
   void HeldItem(int style, std::string_view text, bool right_to_left);
   // The frame held, its LaTeX; its room kept from one frame to the next.
   std::string held_;
+  // Whether the frame held is shown whole: it holds an item set right to
+  // left, under an engine that shows such frames whole.
+  bool held_whole_ = false;
   // The frame held as the fit estimate counts it: whether it passes the
   // smallest size, and its size when it ends.
   StreamFit pending_fit_;
