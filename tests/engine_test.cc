@@ -93,6 +93,22 @@ TEST(UnicodeTextTest, LeftToRightStretchesOfARightToLeftParagraph) {
   }
 }
 
+// Under LuaLaTeX a straight double quote ends a script's run, so that the
+// main font sets it (the script's fallback does not take it); XeLaTeX's
+// character classes set it inside the run.
+TEST(UnicodeTextTest, AStraightQuoteOutsideAScriptsRunUnderLuaLatex) {
+  model::Paragraph p;
+  p.runs.resize(1);
+  p.runs[0].text = "צה\"ל 7";
+  std::string lua, xe, title;
+  AppendParagraph(lua, p, TextTarget{Engine::kLuaLatex, kHebrewScript, true});
+  AppendParagraph(xe, p, TextTarget{Engine::kXeLatex, kHebrewScript, false});
+  AppendPlainText(title, "צה\"ל", TextTarget{Engine::kLuaLatex, kHebrewScript});
+  EXPECT_EQ(lua, "\\foreignlanguage{hebrew}{צה}\\textquotedbl{}\\foreignlanguage{hebrew}{ל} 7");
+  EXPECT_EQ(xe, "\\foreignlanguage{hebrew}{צה\\textquotedbl{}ל} 7");
+  EXPECT_EQ(title, "\\foreignlanguage{hebrew}{צה}\\textquotedbl{}\\foreignlanguage{hebrew}{ל}");
+}
+
 TEST(UnicodeTextTest, ScriptsOfAText) {
   const std::pair<const char*, unsigned> cases[] = {
       {"Plain Latin, Ελληνικά, Русский — “quoted”", kNoScript},

@@ -316,12 +316,29 @@ constexpr char32_t kBeyondTheMainFont = 0x2100;
 // (`mark_left_to_right`): the main one.
 constexpr std::string_view kLeftToRightLanguage = "english";
 
+// How runs are marked for an engine and a paragraph.
+struct RunMarks {
+  // A stretch of letters of no script of its own (Latin, Greek, Cyrillic)
+  // is marked as such a script's run is, by kLeftToRightLanguage.
+  bool left_to_right = false;
+  // A straight double quote ends a script's run, so that the main font
+  // sets it: under LuaLaTeX, whose fallback fonts do not take it for a
+  // script's font that lacks it (Hebrew's, in an abbreviation such as
+  // צה"ל), and whose babel orders the runs around it by the bidi rule.
+  bool quote_outside = false;
+};
+
+RunMarks RunMarksFor(const TextTarget& target) {
+  return RunMarks{MarksLeftToRightRuns(target.engine) && target.right_to_left,
+                  target.engine == Engine::kLuaLatex};
+}
+
 // AppendUnicodeText, adding to `replaced`, unless `out` would grow past
-// `limit`: then false, with `out` cut short. With `mark_left_to_right`, a
-// stretch of letters of no script of its own (Latin, Greek, Cyrillic) is
-// marked as such a script's run is, by kLeftToRightLanguage.
+// `limit`: then false, with `out` cut short; its runs marked as `marks`
+// says.
 bool AppendUnicodeTextUpTo(std::string& out, std::string_view text, unsigned scripts,
-                           size_t limit, size_t& replaced, bool mark_left_to_right = false) {
+                           size_t limit, size_t& replaced, RunMarks marks = {}) {
+  const bool mark_left_to_right = marks.left_to_right;
   const size_t n = text.size();
   std::string_view open;  // the language of the run open, or empty
   size_t run_end = 0;     // where the open run's last character ends in `out`
@@ -363,7 +380,7 @@ bool AppendUnicodeTextUpTo(std::string& out, std::string_view text, unsigned scr
           i = end;
           continue;
         }
-      } else if (letter) {
+      } else if (letter || (byte == '"' && marks.quote_outside)) {
         close();
       }
       const std::string_view latex = byte == '"' ? kUnicodeQuote : kAscii[byte];
@@ -462,7 +479,7 @@ bool AppendParagraph(std::string& out, const model::Paragraph& paragraph, size_t
                      size_t& replaced, const TextTarget& target, TextCounts* counts) {
   StringBuffer buffered(&out);
   const bool unicode = IsUnicodeEngine(target.engine);
-  const bool mark = MarksLeftToRightRuns(target.engine) && target.right_to_left;
+  const RunMarks mark = RunMarksFor(target);
   using Kind = model::Run::Kind;
   size_t open = 0;  // wrappers open around the current span
   const model::Run* span = nullptr;  // the span's first run
@@ -548,7 +565,11 @@ size_t ParagraphLatexBytes(const model::Paragraph& paragraph) {
 }
 
 size_t AppendPlainText(std::string& out, std::string_view utf8, const TextTarget& target) {
-  if (IsUnicodeEngine(target.engine)) return AppendUnicodeText(out, utf8, target.scripts);
+  if (IsUnicodeEngine(target.engine)) {
+    size_t replaced = 0;
+    AppendUnicodeTextUpTo(out, utf8, target.scripts, std::string::npos, replaced, RunMarksFor(target));
+    return replaced;
+  }
   size_t replaced = 0;
   size_t run = 0;  // start of the characters not yet appended
   for (size_t i = 0; i < utf8.size(); ++i) {
