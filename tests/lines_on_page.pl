@@ -11,6 +11,7 @@
 #   nested: A > B    the line of B is a level below that of A: indented
 #                    further from the side of A's bullet
 #   order: W1 W2     the words W1 and W2 stand on one line, W1 left of W2
+#                    (a right-to-left word among them as it is read)
 #   steps: A < B     the line of B is uncovered on a later page than
 #                    that of A (read in either direction)
 #   breaks: WORDS    the paragraph WORDS (its words apart by "|", the
@@ -154,6 +155,12 @@ sub reading {
   return $text;
 }
 
+# A word as it stands on the page: a right-to-left one turned round.
+sub shown {
+  my ($w) = @_;
+  return $w =~ /[\p{Bidi_Class:R}\p{Bidi_Class:AL}]/ ? scalar reverse($w) : $w;
+}
+
 # The line that holds TEXT read in `direction`, on the last page that has
 # it (every item uncovered), and that page.
 sub find_line {
@@ -218,19 +225,23 @@ for my $check (@checks) {
     fail("steps: '$later' is shown on page $b, not after '$first' (page $a)") unless $b > $a;
     print "steps: $first < $later, pages $a and $b\n";
   } elsif ($kind eq 'order') {
-    my ($first, $second) = split ' ', $arg;
+    # Compared as the line stands on the page, left to right: a
+    # right-to-left word's characters turned round (pdftotext may give
+    # each of its glyphs as a word of its own).
+    my ($first, $second) = map { key(shown($_)) } split ' ', $arg;
     my $found = 0;
     for my $p (@pages) {
       for my $line (@{$p->{lines}}) {
-        my ($w1) = grep { $_->{text} eq $first } @{$line->{words}};
-        my ($w2) = grep { $_->{text} eq $second } @{$line->{words}};
-        next unless $w1 && $w2;
+        my $shown = key(join '', map { shown($_->{text}) }
+                                 sort { $a->{x0} <=> $b->{x0} } @{$line->{words}});
+        my ($at1, $at2) = (index($shown, $first), index($shown, $second));
+        next if $at1 < 0 || $at2 < 0;
         $found = 1;
-        fail("order: '$first' is not left of '$second'") unless $w1->{x1} <= $w2->{x0};
+        fail("order: '$arg': the first is not left of the second") unless $at1 < $at2;
       }
     }
-    fail("order: '$first' and '$second' are on no line together") unless $found;
-    print "order: $first $second\n";
+    fail("order: '$arg' are on no line together") unless $found;
+    print "order: $arg\n";
   }
 }
 exit $failed;

@@ -238,14 +238,16 @@ TEST(SlideWriterTest, RightToLeftParagraphsUnderTheUnicodeEngines) {
   }
 }
 
-// The deck's scripts say whether a paragraph of its text or notes runs
-// right to left; a right-to-left title, or a table cell, which stay left
-// to right, do not.
+// The deck's scripts say whether a paragraph of its title, text or notes
+// runs right to left; a table cell, which stays left to right, does not.
 TEST(SlideWriterTest, DeckScriptsTellRightToLeftParagraphs) {
   model::Presentation deck;
   deck.slides.push_back(SlideOf(1, {TextBlock({Para("Hello שלום")})}));
-  deck.slides[0].title = Para("שלום");
+  deck.slides[0].title = Para("Hello שלום");
   EXPECT_EQ(DeckScripts(deck), static_cast<unsigned>(kHebrewScript));
+  deck.slides[0].title = Para("שלום");
+  EXPECT_EQ(DeckScripts(deck), kHebrewScript | kRightToLeftParagraphs);
+  deck.slides[0].title = Para("Hello");
   deck.slides[0].notes.push_back(Para("שלום"));
   EXPECT_EQ(DeckScripts(deck), kHebrewScript | kRightToLeftParagraphs);
   deck.slides[0].notes.clear();
@@ -253,6 +255,15 @@ TEST(SlideWriterTest, DeckScriptsTellRightToLeftParagraphs) {
   marked.right_to_left = true;
   deck.slides[0].bands[0].columns[0].blocks[0].paragraphs.push_back(marked);
   EXPECT_EQ(DeckScripts(deck), kHebrewScript | kRightToLeftParagraphs);
+  model::Block table;
+  table.kind = model::Block::Kind::kTable;
+  table.table.column_widths = {1};
+  model::Cell cell;
+  cell.paragraphs = {Para("שלום")};
+  table.table.rows = {{cell}};
+  model::Presentation cells;
+  cells.slides.push_back(SlideOf(1, {table}));
+  EXPECT_EQ(DeckScripts(cells), static_cast<unsigned>(kHebrewScript));
 }
 
 // A deck of bullets alone is written as an outline is: its lists change

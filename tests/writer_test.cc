@@ -401,6 +401,49 @@ TEST(BeamerWriterTest, OutlineListsOfBothDirections) {
   }
 }
 
+// A title that runs right to left stands in babel's language of that
+// direction, in an outline's frame and in a deck's alike, so that its
+// runs stand in its order; the console shows its text alone. pdfLaTeX has
+// no such language.
+TEST(BeamerWriterTest, RightToLeftTitles) {
+  const struct {
+    Engine engine;
+    const char* frametitle;
+    const char* console;
+  } cases[] = {
+      {Engine::kLuaLatex, "\\frametitle{\\foreignlanguage{righttoleft}{\\foreignlanguage{hebrew}{שלום} World}}\n",
+       "Slide: 1 \\foreignlanguage{hebrew}{שלום} World\n"},
+      {Engine::kXeLatex,
+       "\\frametitle{\\foreignlanguage{righttoleft}{\\foreignlanguage{hebrew}{שלום} "
+       "\\foreignlanguage{english}{World}}}\n",
+       "Slide: 1 \\foreignlanguage{hebrew}{שלום} \\foreignlanguage{english}{World}\n"},
+      {Engine::kPdfLatex, "\\frametitle{???? World}\n", "Slide: 1 ???? World\n"},
+  };
+  for (const auto& c : cases) {
+    for (const bool deck : {false, true}) {
+      std::ostringstream doc, console;
+      BeamerWriter writer(BeamerOutput{doc, console, false});
+      DocumentSettings settings;
+      settings.engine = c.engine;
+      model::Presentation presentation;
+      presentation.slides.resize(1);
+      presentation.slides[0].number = 1;
+      presentation.slides[0].title = Para("שלום World");
+      if (deck) {
+        writer.WriteHeader(settings, {}, DeckScripts(presentation));
+        writer.WritePresentation(presentation);
+      } else {
+        writer.WriteHeader(settings);
+        writer.Title(Para("שלום World"), model::OutlineSink::IfEmpty::kKeep);
+      }
+      writer.WriteTrailer();
+      EXPECT_NE(doc.str().find(c.frametitle), std::string::npos)
+          << static_cast<int>(c.engine) << " " << deck << "\n" << doc.str();
+      EXPECT_EQ(console.str(), c.console) << static_cast<int>(c.engine) << " " << deck;
+    }
+  }
+}
+
 // A presentation: a frame for every slide, titled or not, and one report
 // line for each slide with characters written as "?", by its number.
 TEST(BeamerWriterTest, PresentationSlidesAndTheirReplacements) {

@@ -466,13 +466,14 @@ unsigned DeckScripts(const model::Presentation& deck) {
   const auto add = [&scripts](const model::Paragraph& p) {
     for (const model::Run& run : p.runs) AddScriptsOf(run.text, scripts);
   };
-  // The paragraphs that may be set right to left: those of text blocks
-  // and notes (not titles or table cells).
+  // The paragraphs that may be set right to left: those of titles, text
+  // blocks and notes (not table cells).
   const auto direction = [&scripts](const model::Paragraph& p) {
     if (!(scripts & kRightToLeftParagraphs) && IsRightToLeft(p)) scripts |= kRightToLeftParagraphs;
   };
   for (const model::Slide& slide : deck.slides) {
     add(slide.title);
+    direction(slide.title);
     model::ForEachParagraph(slide, add);
     for (const model::Paragraph& p : slide.notes) add(p), direction(p);
     for (const model::Band& band : slide.bands) {
@@ -544,7 +545,8 @@ size_t SlideWriter::Write(const model::Slide& slide) {
     out_.Outfile << lines;
   }
   // The title's links are not written: its text is the console's too.
-  MakeText(slide.title, /*links=*/false);
+  const bool title_right_to_left = SetRightToLeft(slide.title, TextTarget{st_.engine, st_.scripts});
+  MakeText(slide.title, /*links=*/false, title_right_to_left);
   // Pictures are made smaller before the text is set below the floor:
   // text stays readable, and TeX's shrink, which scales the whole frame,
   // is left only what the estimate missed.
@@ -574,7 +576,7 @@ size_t SlideWriter::Write(const model::Slide& slide) {
       }
     }
   }
-  newframe(st_, out_, text_, fit, whole);
+  newframe(st_, out_, text_, fit, whole, title_right_to_left);
   frame_.clear();
   if (targets_.count(slide.number) > 0) {
     frame_ += "\\hypertarget<1>{";

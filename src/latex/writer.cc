@@ -374,17 +374,26 @@ std::string_view WholeFrameSlides(bool whole) { return whole ? "<1>" : ""; }
 std::string_view WholeFrameCommand(bool whole) { return whole ? kWholeFrameCommand : ""; }
 std::string_view WholeFrameEnd(bool whole) { return whole ? "\n" : ""; }
 
+// What goes around a frame's title that runs right to left: babel's
+// language of that direction, so that its runs stand in its order.
+std::string_view TitleOpening(bool right_to_left) {
+  static const std::string opening = std::string("\\foreignlanguage{") + kRightToLeftLanguage + "}{";
+  return right_to_left ? std::string_view(opening) : std::string_view();
+}
+std::string_view TitleClosing(bool right_to_left) { return right_to_left ? "}" : ""; }
+
 }  // namespace
 
 void newframe(ConversionState& st, const BeamerOutput& out,
-              std::string_view title, const Fit& fit, bool whole) {
+              std::string_view title, const Fit& fit, bool whole, bool title_right_to_left) {
   std::string guarded;
   const std::string_view text = GuardText(title, /*item=*/false, guarded);
   Lines lines;
   OpenFrame(st, out, text, fit, lines);
   WritePieces(out.Outfile, {lines.view(), WholeFrameSlides(whole), FitOption(fit), "\n",
-                            WholeFrameCommand(whole), WholeFrameEnd(whole), FitSizeLine(fit), "\\frametitle{", text,
-                            "}\n\\pause\n"});
+                            WholeFrameCommand(whole), WholeFrameEnd(whole), FitSizeLine(fit),
+                            "\\frametitle{", TitleOpening(title_right_to_left), text,
+                            TitleClosing(title_right_to_left), "}\n\\pause\n"});
   out.Outfile.flush();
 }
 
@@ -399,7 +408,7 @@ void item(ConversionState& st, const BeamerOutput& out, int style,
   out.Outfile.flush();
 }
 
-void BeamerWriter::HeldFrameOpening(std::string_view title) {
+void BeamerWriter::HeldFrameOpening(std::string_view title, bool right_to_left) {
   // As newframe writes it into the frame held, straight into its text.
   std::string guarded;
   const std::string_view text = GuardText(title, /*item=*/false, guarded);
@@ -411,7 +420,8 @@ void BeamerWriter::HeldFrameOpening(std::string_view title) {
   lines.Append("\n");
   lines.Append(FitSizeLine(fit));
   lines.Append("\\frametitle{");
-  held_.append(lines.view()).append(text).append("}\n\\pause\n");
+  lines.Append(TitleOpening(right_to_left));
+  held_.append(lines.view()).append(text).append(TitleClosing(right_to_left)).append("}\n\\pause\n");
 }
 
 void BeamerWriter::HeldItem(int style, std::string_view text, bool right_to_left) {
@@ -485,12 +495,13 @@ void BeamerWriter::CountReplaced(size_t characters) {
 Status BeamerWriter::Title(const model::Paragraph& title, IfEmpty if_empty) {
   size_t replaced = 0;
   TextCounts counts;  // as FitChars counts the title
-  if (!MakeText(title, replaced, counts)) return Refused();
+  const bool right_to_left = SetRightToLeft(title, TextTarget{st_.engine, st_.scripts});
+  if (!MakeText(title, replaced, counts, right_to_left)) return Refused();
   if (text_.empty() && if_empty == IfEmpty::kDrop) return Status::Ok();
   WritePending();
   pending_fit_.Start(counts.chars, counts.breaks, aspect_ratio_);
   holding_ = true;
-  HeldFrameOpening(text_);
+  HeldFrameOpening(text_, right_to_left);
   CountReplaced(replaced);
   return Status::Ok();
 }

@@ -81,9 +81,13 @@ void WriteHeader(std::ostream& Outfile, const DocumentSettings& settings = {},
 // and prints "Slide: N text" on the console. A frame set smaller than
 // the normal size has its option, size line and title prefix (fit.h).
 // A frame shown `whole` (ShowsRightToLeftFramesWhole, engine.h) has one
-// slide, "<1>", and kWholeFrameCommand on the line after its opening.
+// slide, "<1>", and kWholeFrameCommand on the line after its opening. A
+// title that runs right to left (`title_right_to_left`, SetRightToLeft)
+// stands in "\foreignlanguage{righttoleft}{...}" inside \frametitle;
+// the console shows its text alone.
 void newframe(ConversionState& st, const BeamerOutput& out,
-              std::string_view text, const Fit& fit = {}, bool whole = false);
+              std::string_view text, const Fit& fit = {}, bool whole = false,
+              bool title_right_to_left = false);
 
 // Writes one bullet at level `style` (2 for the outermost list), closing or
 // opening itemize lists on the way from the previous level. A bullet while
@@ -193,7 +197,7 @@ class BeamerWriter : public model::OutlineSink {
   // or until it holds more than fits at any size; then it streams.
   void WritePending();
   // newframe and item for the frame held, written straight into it.
-  void HeldFrameOpening(std::string_view title);
+  void HeldFrameOpening(std::string_view title, bool right_to_left = false);
   void HeldItem(int style, std::string_view text, bool right_to_left);
   // The frame held, its LaTeX; its room kept from one frame to the next.
   std::string held_;

@@ -21,7 +21,7 @@ FONTS = ((0, 0, 1252), (1, 177, 1255), (2, 178, 1256), (3, 222, 874))
 
 # A paragraph is its level (0 a title) and its pieces: a font and text.
 DIRECTIONS = (
-    (0, ((0, 'Directions'),)),
+    (0, ((1, 'כיוונים '), (0, 'Directions'))),
     (1, ((1, 'שלום עולם'),)),
     (2, ((1, 'עברית'),)),
     (2, ((0, 'Left inside right'),)),
