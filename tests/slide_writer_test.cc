@@ -238,8 +238,8 @@ TEST(SlideWriterTest, RightToLeftParagraphsUnderTheUnicodeEngines) {
   }
 }
 
-// The deck's scripts say whether a paragraph of its title, text or notes
-// runs right to left; a table cell, which stays left to right, does not.
+// The deck's scripts say whether a paragraph of its title, text, table
+// cells or notes runs right to left.
 TEST(SlideWriterTest, DeckScriptsTellRightToLeftParagraphs) {
   model::Presentation deck;
   deck.slides.push_back(SlideOf(1, {TextBlock({Para("Hello שלום")})}));
@@ -263,7 +263,34 @@ TEST(SlideWriterTest, DeckScriptsTellRightToLeftParagraphs) {
   table.table.rows = {{cell}};
   model::Presentation cells;
   cells.slides.push_back(SlideOf(1, {table}));
-  EXPECT_EQ(DeckScripts(cells), static_cast<unsigned>(kHebrewScript));
+  EXPECT_EQ(DeckScripts(cells), kHebrewScript | kRightToLeftParagraphs);
+}
+
+// A table cell's line that runs right to left stands in the right-to-left
+// language under the Unicode engines (the cell where it is); the others
+// are written as before, and pdfLaTeX has no such language.
+TEST(SlideWriterTest, RightToLeftLinesOfTableCells) {
+  model::Block table;
+  table.kind = model::Block::Kind::kTable;
+  table.table.column_widths = {1, 1};
+  model::Cell mixed, english;
+  mixed.paragraphs = {Para("שלום World"), Para("Hello")};
+  english.paragraphs = {Para("Hello שלום")};
+  table.table.rows = {{mixed, english}};
+  const model::Slide slide = SlideOf(1, {table});
+  const std::string lua = FrameBodyFor(slide, Engine::kLuaLatex);
+  EXPECT_NE(lua.find("\\hline\n\\foreignlanguage{righttoleft}{\\foreignlanguage{hebrew}{שלום} World}"
+                     "\\newline Hello & Hello \\foreignlanguage{hebrew}{שלום} \\\\"),
+            std::string::npos)
+      << lua;
+  const std::string xe = FrameBodyFor(slide, Engine::kXeLatex);
+  EXPECT_NE(xe.find("\\foreignlanguage{righttoleft}{\\foreignlanguage{hebrew}{שלום} "
+                    "\\foreignlanguage{english}{World}}\\newline Hello & "),
+            std::string::npos)
+      << xe;
+  // A table alone does not make the frame whole: it uncovers nothing.
+  EXPECT_EQ(xe.find("foilsmithwhole"), std::string::npos);
+  EXPECT_EQ(FrameBodyFor(slide, Engine::kPdfLatex).find("righttoleft"), std::string::npos);
 }
 
 // A deck of bullets alone is written as an outline is: its lists change

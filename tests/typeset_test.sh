@@ -223,10 +223,11 @@ pdf_text=$(pdftotext -enc UTF-8 "$tex.pdf" - | squeeze)
 # Columns side by side interleave their lines in the reading pdftotext
 # makes of the page; in the order of the page's content they stay whole.
 pdf_raw=$(pdftotext -raw -enc UTF-8 "$tex.pdf" - | squeeze)
-# pdftotext reads the lines of a page whose text is mostly right to left
-# as right-to-left lines; XeTeX's PDF gives it no other clue. There a
-# title of both directions (set left to right) reads with its runs of
-# each direction in the other order, each run as written.
+# pdftotext reads the lines of a page as right-to-left lines or as
+# left-to-right ones by its own guess from the page's text, whatever the
+# direction a title is set in: a title of both directions may read with
+# its runs of each direction in the other order, each run as written.
+# (Where the runs stand is checked by order: lines, with their boxes.)
 runs_swapped() {
   perl -CSD -ne 'chomp; my @runs = /([\p{Bidi_Class:R}\p{Bidi_Class:AL}][^\p{Bidi_Class:L}]*|[^\p{Bidi_Class:R}\p{Bidi_Class:AL}]+)/g;
     print join("", reverse @runs), "\n"'
@@ -234,7 +235,7 @@ runs_swapped() {
 rest=$pdf_text
 for title in "${titles[@]}"; do
   key=$(printf '%s' "$title" | squeeze)
-  if [[ $rest != *"$key"* && $engine = xelatex ]]; then
+  if [[ $rest != *"$key"* && $engine != pdflatex ]]; then
     swapped=$(printf '%s\n' "$title" | runs_swapped | squeeze)
     [[ $rest != *"$swapped"* ]] || key=$swapped
   fi

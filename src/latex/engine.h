@@ -65,6 +65,11 @@ inline constexpr std::string_view kWholeFrameCommand = "\\foilsmithwhole";
 // Arabic or Hebrew in it keeps its \foreignlanguage).
 inline constexpr char kRightToLeftLanguage[] = "righttoleft";
 
+// What opens a title or a table cell's line that runs right to left: its
+// text in that language, so that its runs stand in its order ("}" closes
+// it); the place of the title or line stays as it is.
+inline constexpr std::string_view kRightToLeftTextOpening = "\\foreignlanguage{righttoleft}{";
+
 // The script of the character `c` among the above, by its Unicode block;
 // 0 for any other.
 unsigned ScriptOf(char32_t c);

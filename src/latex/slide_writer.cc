@@ -467,7 +467,7 @@ unsigned DeckScripts(const model::Presentation& deck) {
     for (const model::Run& run : p.runs) AddScriptsOf(run.text, scripts);
   };
   // The paragraphs that may be set right to left: those of titles, text
-  // blocks and notes (not table cells).
+  // blocks, table cells and notes.
   const auto direction = [&scripts](const model::Paragraph& p) {
     if (!(scripts & kRightToLeftParagraphs) && IsRightToLeft(p)) scripts |= kRightToLeftParagraphs;
   };
@@ -480,6 +480,11 @@ unsigned DeckScripts(const model::Presentation& deck) {
       for (const model::Column& column : band.columns) {
         for (const model::Block& block : column.blocks) {
           for (const model::Paragraph& p : block.paragraphs) direction(p);
+          for (const auto& row : block.table.rows) {
+            for (const model::Cell& cell : row) {
+              for (const model::Paragraph& p : cell.paragraphs) direction(p);
+            }
+          }
         }
       }
     }
@@ -809,12 +814,15 @@ void SlideWriter::WriteTable(const model::Table& table) {
         cell_text.clear();
         if (c < table.rows[r].size()) {
           for (const model::Paragraph& p : table.rows[r][c].paragraphs) {
-            MakeText(p, /*links=*/true);
+            const bool right_to_left = SetRightToLeft(p, TextTarget{st_.engine, st_.scripts});
+            MakeText(p, /*links=*/true, right_to_left);
             if (text_.empty()) continue;
             // The first line of a cell follows the row before's "\\".
             const bool first = cell_text.empty();
             if (!first) cell_text += "\\newline ";
+            if (right_to_left) cell_text += kRightToLeftTextOpening;
             cell_text += GuardText(text_, /*item=*/first, guarded);
+            if (right_to_left) cell_text += '}';
           }
         }
         if (place.row_span > 1) frame_ += "\\multirow{" + std::to_string(place.row_span) + "}{=}{";

@@ -377,8 +377,7 @@ std::string_view WholeFrameEnd(bool whole) { return whole ? "\n" : ""; }
 // What goes around a frame's title that runs right to left: babel's
 // language of that direction, so that its runs stand in its order.
 std::string_view TitleOpening(bool right_to_left) {
-  static const std::string opening = std::string("\\foreignlanguage{") + kRightToLeftLanguage + "}{";
-  return right_to_left ? std::string_view(opening) : std::string_view();
+  return right_to_left ? kRightToLeftTextOpening : std::string_view();
 }
 std::string_view TitleClosing(bool right_to_left) { return right_to_left ? "}" : ""; }
 
