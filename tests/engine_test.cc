@@ -109,6 +109,43 @@ TEST(UnicodeTextTest, AStraightQuoteOutsideAScriptsRunUnderLuaLatex) {
   EXPECT_EQ(title, "\\foreignlanguage{hebrew}{צה}\\textquotedbl{}\\foreignlanguage{hebrew}{ל}");
 }
 
+// Under LuaLaTeX an emoji, with the skin tone, joiners and selectors of
+// its sequence, is one \\fsemoji with the sequence's UTF-16 for the PDF's
+// text; it ends a script's run. XeLaTeX writes it as itself.
+TEST(UnicodeTextTest, EmojiSequencesUnderLuaLatex) {
+  const struct {
+    const char* text;
+    const char* lualatex;
+  } cases[] = {
+      {"a 😀 b", "a \\fsemoji{D83DDE00}{😀} b"},
+      {"👍🏽👩‍💻", "\\fsemoji{D83DDC4DD83CDFFDD83DDC69200DD83DDCBB}{👍🏽👩‍💻}"},
+      // Those that present as emoji by default, or by the selector that
+      // asks for it; a heart without it stays text.
+      {"✅ ❤️ ❤ ⭐", "\\fsemoji{2705}{✅} \\fsemoji{2764FE0F}{❤️} ❤ \\fsemoji{2B50}{⭐}"},
+      {"שלום😀", "\\foreignlanguage{hebrew}{שלום}\\fsemoji{D83DDE00}{😀}"},
+  };
+  for (const auto& c : cases) {
+    model::Paragraph p;
+    p.runs.resize(1);
+    p.runs[0].text = c.text;
+    std::string lua, xe;
+    AppendParagraph(lua, p, TextTarget{Engine::kLuaLatex, kHebrewScript});
+    AppendParagraph(xe, p, TextTarget{Engine::kXeLatex, kHebrewScript});
+    EXPECT_EQ(lua, c.lualatex) << c.text;
+    EXPECT_EQ(xe.find("fsemoji"), std::string::npos) << c.text;
+  }
+  // A run of emoji longer than any sequence is cut every 32 code points.
+  model::Paragraph many;
+  many.runs.resize(1);
+  for (int i = 0; i < 40; ++i) many.runs[0].text += "😀";
+  std::string lua;
+  AppendParagraph(lua, many, TextTarget{Engine::kLuaLatex, 0});
+  size_t count = 0;
+  for (size_t at = lua.find("\\fsemoji{"); at != std::string::npos; at = lua.find("\\fsemoji{", at + 1)) ++count;
+  EXPECT_EQ(count, 2u) << lua;
+  EXPECT_NE(lua.find("}\\fsemoji{"), std::string::npos);
+}
+
 TEST(UnicodeTextTest, ScriptsOfAText) {
   const std::pair<const char*, unsigned> cases[] = {
       {"Plain Latin, Ελληνικά, Русский — “quoted”", kNoScript},

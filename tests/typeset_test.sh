@@ -158,6 +158,10 @@ want=$(((${#reports[@]})) && printf '%s\n' "${reports[@]}" || true)
 if bidi_needed "$tex.tex" && [ -z "$(kpsewhich bidi.sty)" ]; then
   skip "LaTeX cannot find bidi.sty (Debian package texlive-lang-arabic)"
 fi
+# LuaLaTeX draws emoji in the colour font.
+if [ "$engine" = lualatex ] && grep -q '\\fsemoji{' "$tex.tex" && ! fc-list -q "Noto Color Emoji"; then
+  skip "the font Noto Color Emoji is not installed (Debian package fonts-noto-color-emoji)"
+fi
 if [ -n "$show_notes" ]; then
   # The words' places are checked on the slides alone: a notes page holds
   # a scaled picture of its slide, whose words pdftotext places anywhere.

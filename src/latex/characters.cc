@@ -157,14 +157,6 @@ void AppendHexUnit(std::string& out, char32_t unit) {
   for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kDigits[(unit >> shift) & 0xF]);
 }
 
-// Appends `c` in UTF-16 as \fschar's argument has it.
-void AppendUtf16Hex(std::string& out, char32_t c) {
-  if (c > 0xFFFF) {
-    AppendHexUnit(out, 0xD800 + ((c - 0x10000) >> 10));
-    c = 0xDC00 + ((c - 0x10000) & 0x3FF);
-  }
-  AppendHexUnit(out, c);
-}
 
 // Puts `accent` (its text or math command) on the form of a row written
 // "\fschar{HEX}{form}" ("$...$" around it in math), `printed`, which
@@ -245,6 +237,14 @@ void PlaceAccent(std::string& out, size_t base, const AccentRow& row) {
 }
 
 }  // namespace
+
+void AppendUtf16Hex(std::string& out, char32_t c) {
+  if (c > 0xFFFF) {
+    AppendHexUnit(out, 0xD800 + ((c - 0x10000) >> 10));
+    c = 0xDC00 + ((c - 0x10000) & 0x3FF);
+  }
+  AppendHexUnit(out, c);
+}
 
 bool CharacterAppender::Append(char32_t c) {
   if (c < kIndexed) {

@@ -18,6 +18,10 @@ struct AccentRow;
 // false. A combining accent on its own sits on an empty group.
 bool AppendCharacter(std::string& out, char32_t c);
 
+// Appends `c` in UTF-16, four hexadecimal digits a unit, as the argument
+// of \fschar (the PDF's text of what it prints) has it.
+void AppendUtf16Hex(std::string& out, char32_t c);
+
 // The table's LaTeX for the ASCII character `c` ("\\#" for "#", "a" for
 // "a"); empty for a control character without a row and for any byte
 // beyond ASCII. Every escape of LaTeX's special characters is read here.

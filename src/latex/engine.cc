@@ -217,6 +217,17 @@ std::string EnginePreamble(Engine engine, unsigned scripts) {
       lines.append("\\IfFontExistsTF{").append(font).append("}{\\edef\\foilsmithextra{");
       lines.append("\\foilsmithextra\"").append(font).append(":mode=node;\",}}{}");
     }
+    // Emoji in the colour font, which only HarfBuzz (LuaHBTeX's) draws, as
+    // pictures, a sequence of them as one. \fsemoji{HEX}{emoji} gives the
+    // PDF its text too: \fschar's, on an invisible full stop before it,
+    // since a reader takes a span's text only where the span draws a
+    // character.
+    lines +=
+        "\\let\\foilsmithemoji\\relax\\IfFontExistsTF{Noto Color Emoji}{\\ifnum\\directlua{"
+        "tex.sprint(luaotfload.harfbuzz and 1 or 0)}=1 \\newfontfamily\\foilsmithemoji{Noto Color Emoji}"
+        "[Renderer=HarfBuzz]\\fi}{}"
+        "\\protected\\def\\fsemoji#1#2{\\fschar{#1}{\\rlap{\\pdfextension literal direct{3 Tr}."
+        "\\pdfextension literal direct{0 Tr}}}{\\foilsmithemoji#2}}";
     lines +=
         "\n\\directlua{luaotfload.add_fallback(\"foilsmithextra\", {\\foilsmithextra})}\n"
         "\\IfFontExistsTF{Noto Sans}{\\setsansfont{Noto Sans}[RawFeature={fallback=foilsmithextra}]}"

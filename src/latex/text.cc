@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "base/bytes.h"
 #include "base/string_buffer.h"
@@ -326,11 +327,61 @@ struct RunMarks {
   // script's font that lacks it (Hebrew's, in an abbreviation such as
   // צה"ל), and whose babel orders the runs around it by the bidi rule.
   bool quote_outside = false;
+  // An emoji, with the marks and joiners of its sequence, is written as
+  // "\\fsemoji{HEX}{emoji}" (engine.cc), so that the PDF reads it back:
+  // under LuaLaTeX, which draws it from a colour font as a picture.
+  bool emoji_text = false;
 };
 
+// The first code of the blocks of emoji and pictographs (mahjong tiles
+// to the symbols and pictographs extended), and the last.
+constexpr char32_t kFirstEmoji = 0x1F000;
+constexpr char32_t kLastEmoji = 0x1FAFF;
+
+// The characters before the emoji blocks that present as emoji by
+// default (Unicode's Emoji_Presentation property, emoji-data.txt).
+constexpr std::pair<char32_t, char32_t> kEmojiPresentation[] = {
+    {0x231A, 0x231B}, {0x23E9, 0x23EC}, {0x23F0, 0x23F0}, {0x23F3, 0x23F3}, {0x25FD, 0x25FE},
+    {0x2614, 0x2615}, {0x2648, 0x2653}, {0x267F, 0x267F}, {0x2693, 0x2693}, {0x26A1, 0x26A1},
+    {0x26AA, 0x26AB}, {0x26BD, 0x26BE}, {0x26C4, 0x26C5}, {0x26CE, 0x26CE}, {0x26D4, 0x26D4},
+    {0x26EA, 0x26EA}, {0x26F2, 0x26F3}, {0x26F5, 0x26F5}, {0x26FA, 0x26FA}, {0x26FD, 0x26FD},
+    {0x2705, 0x2705}, {0x270A, 0x270B}, {0x2728, 0x2728}, {0x274C, 0x274C}, {0x274E, 0x274E},
+    {0x2753, 0x2755}, {0x2757, 0x2757}, {0x2795, 0x2797}, {0x27B0, 0x27B0}, {0x27BF, 0x27BF},
+    {0x2B1B, 0x2B1C}, {0x2B50, 0x2B50}, {0x2B55, 0x2B55},
+};
+
+// The emoji variation selector, which asks for the character before it
+// as an emoji ("❤️"), in UTF-8.
+constexpr std::string_view kAsEmoji = "\xEF\xB8\x8F";
+
+// Whether `c`, followed in the text by `after`, begins an emoji: one of
+// the emoji blocks, one that presents as an emoji, or one followed by the
+// emoji variation selector.
+bool BeginsEmoji(char32_t c, std::string_view after) {
+  if (c >= kFirstEmoji && c <= kLastEmoji) return true;
+  if (after.substr(0, kAsEmoji.size()) == kAsEmoji) return true;
+  for (const auto& [first, last] : kEmojiPresentation) {
+    if (c < first) return false;
+    if (c <= last) return true;
+  }
+  return false;
+}
+
+// Whether `c` continues an emoji's sequence: another emoji (a skin tone
+// among them), the zero-width joiner, a variation selector, the keycap
+// or a tag.
+bool ContinuesEmoji(char32_t c) {
+  return (c >= kFirstEmoji && c <= kLastEmoji) || c == 0x200D || c == 0xFE0E || c == 0xFE0F ||
+         c == 0x20E3 || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+// The most code points one emoji's \fschar holds: longer than any emoji
+// sequence, short enough for any PDF reader's text.
+constexpr int kMostEmojiCodes = 32;
+
 RunMarks RunMarksFor(const TextTarget& target) {
-  return RunMarks{MarksLeftToRightRuns(target.engine) && target.right_to_left,
-                  target.engine == Engine::kLuaLatex};
+  const bool lua = target.engine == Engine::kLuaLatex;
+  return RunMarks{MarksLeftToRightRuns(target.engine) && target.right_to_left, lua, lua};
 }
 
 // AppendUnicodeText, adding to `replaced`, unless `out` would grow past
@@ -402,6 +453,23 @@ bool AppendUnicodeTextUpTo(std::string& out, std::string_view text, unsigned scr
         (c >= 0xFDD0 && c <= 0xFDEF)) {
       out.push_back('?');
       ++replaced;
+      continue;
+    }
+    if (marks.emoji_text && BeginsEmoji(c, text.substr(i))) {
+      close();
+      std::string units;
+      AppendUtf16Hex(units, c);
+      size_t end = i;
+      for (int codes = 1; end < n && codes < kMostEmojiCodes; ++codes) {
+        size_t next = end;
+        const char32_t d = ReadUtf8(text, next);
+        if (!ContinuesEmoji(d)) break;
+        AppendUtf16Hex(units, d);
+        end = next;
+      }
+      out.append("\\fsemoji{").append(units).append("}{").append(text.data() + start, end - start);
+      out.push_back('}');
+      i = end;
       continue;
     }
     const unsigned script = ScriptOf(c);
