@@ -460,10 +460,33 @@ if ! done_ libxml2; then
     --without-modules
   finish libxml2
 fi
+if ! done_ libjpeg; then
+  # libjpeg-turbo, vendored under third_party/, as cmake/build_win_deps.sh
+  # builds it: for gdk-pixbuf (the JPEG images an SVG holds) and libwmf's
+  # GD, as Debian's builds have them.
+  quiet cmake -S "$top/third_party/libjpeg-turbo" -B "$work/libjpeg" "${cmake_common[@]}" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+    -DWITH_JAVA=OFF -DWITH_ARITH_ENC=OFF -DWITH_CRT_DLL=ON
+  quiet cmake --build "$work/libjpeg" -j"$jobs" --target jpeg-static
+  cp "$work/libjpeg/libjpeg.a" "$prefix/lib/"
+  cp "$work/libjpeg/jconfig.h" "$top/third_party/libjpeg-turbo/jpeglib.h" \
+     "$top/third_party/libjpeg-turbo/jmorecfg.h" "$top/third_party/libjpeg-turbo/jerror.h" \
+     "$prefix/include/"
+  v=$(sed -n 's/^#define LIBJPEG_TURBO_VERSION  *\([0-9.]*\)$/\1/p' "$work/libjpeg/jconfig.h")
+  cat >"$prefix/lib/pkgconfig/libjpeg.pc" <<EOF
+prefix=$prefix
+Name: libjpeg
+Description: JPEG codec (libjpeg-turbo)
+Version: $v
+Libs: -L\${prefix}/lib -ljpeg
+Cflags: -I\${prefix}/include
+EOF
+  finish libjpeg
+fi
 if ! done_ gdk-pixbuf; then
   # Its loaders built in, none as a module (librsvg decodes an SVG's raster
-  # images with them); no JPEG or TIFF.
-  meson_build gdk-pixbuf "$(srcdir gdk-pixbuf)" -Dpng=enabled -Djpeg=disabled -Dtiff=disabled \
+  # images with them), PNG and JPEG among them; no TIFF.
+  meson_build gdk-pixbuf "$(srcdir gdk-pixbuf)" -Dpng=enabled -Djpeg=enabled -Dtiff=disabled \
     -Dbuiltin_loaders=all -Dintrospection=disabled -Dman=false -Dgtk_doc=false -Ddocs=false \
     -Dtests=false -Dinstalled_tests=false -Dgio_sniffing=false -Dnative_windows_loaders=false \
     -Drelocatable=true
@@ -572,21 +595,6 @@ EOF
     -e 's/^Libs:.*/&\nLibs.private: -lws2_32 -luserenv -lbcrypt -ladvapi32 -lntdll -lpthread/' \
     "$prefix/lib/pkgconfig/librsvg-2.0.pc"
   finish librsvg
-fi
-
-if ! done_ libjpeg; then
-  # libjpeg-turbo, vendored under third_party/, as cmake/build_win_deps.sh
-  # builds it: for libwmf's bitmaps (its GD layer reads JPEG too, as Debian's
-  # build does).
-  quiet cmake -S "$top/third_party/libjpeg-turbo" -B "$work/libjpeg" "${cmake_common[@]}" \
-    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
-    -DWITH_JAVA=OFF -DWITH_ARITH_ENC=OFF -DWITH_CRT_DLL=ON
-  quiet cmake --build "$work/libjpeg" -j"$jobs" --target jpeg-static
-  cp "$work/libjpeg/libjpeg.a" "$prefix/lib/"
-  cp "$work/libjpeg/jconfig.h" "$top/third_party/libjpeg-turbo/jpeglib.h" \
-     "$top/third_party/libjpeg-turbo/jmorecfg.h" "$top/third_party/libjpeg-turbo/jerror.h" \
-     "$prefix/include/"
-  finish libjpeg
 fi
 
 if ! done_ libwmf; then
