@@ -806,6 +806,14 @@ for pc in glib-2.0:GLIB_STATIC_COMPILATION gobject-2.0:GOBJECT_STATIC_COMPILATIO
   grep -q -- "-D${pc#*:}" "$f" || sed -i "s/^Cflags:.*/& -D${pc#*:}/" "$f"
 done
 
+# Each library's terms, as its Debian copyright file states them (the
+# crates vendored in librsvg's with them), for the program's licences/.
+rm -rf "$prefix/licences" && mkdir -p "$prefix/licences"
+for p in "${packages[@]}"; do
+  name=${p%%=*}
+  cp "$(srcdir "$name")/debian/copyright" "$prefix/licences/$name.txt"
+done
+
 rm -rf "$work"
 echo "$stamp" >"$prefix/stamp"
 echo "Windows SVG libraries built into $prefix:"

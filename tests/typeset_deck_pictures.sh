@@ -7,11 +7,11 @@
 # (kinds.fodp, see make_source.py) has a raster of a size of its own or a
 # drawing of a colour of its own on each slide: the drawing must be drawn
 # on its slide's pages (pdftoppm) and on no other.
-#   bash tests/typeset_deck_pictures.sh FOILSMITH DECKS_DIR [rasters]
-# "rasters": FOILSMITH converts raster pictures but not drawings (the
-# Windows program, through a script that starts it under wine): SVG, WMF
-# and EMF pictures must be placeholders, counted on their slides, and
-# every other picture as above.
+#   bash tests/typeset_deck_pictures.sh FOILSMITH DECKS_DIR [nowmf]
+# "nowmf": FOILSMITH converts every picture but WMF ones (the Windows
+# program, through a script that starts it under wine): a WMF picture must
+# be a placeholder, counted on its slide, and every other picture as
+# above.
 # Skipped (77) where pdflatex or poppler is missing.
 set -euo pipefail
 foilsmith=$1
@@ -69,11 +69,7 @@ for format in pptx odp; do
   done
   # The drawing: a PDF of its own (odp keeps the SVG), or the PNG Impress
   # stores for it in a .pptx.
-  if [ "$mode" = rasters ] && [ "$format" = odp ]; then
-    grep -q "slide 4: 1 picture not shown" "$work/err.txt" || fail "the drawing is not a placeholder"
-  else
-    ls "$work/talk-media" | grep -q '^slide4-1\.\(pdf\|png\)$' || fail "no drawing on slide 4"
-  fi
+  ls "$work/talk-media" | grep -q '^slide4-1\.\(pdf\|png\)$' || fail "no drawing on slide 4"
   # The beside-a-list picture shares its page with the list, in columns.
   grep -q '\\begin{columns}' "$work/talk.tex" || fail "the picture beside a list is not in columns"
 done
@@ -121,13 +117,8 @@ for format in pptx odp; do
   cp "$decks/pictures/kinds.$format" "$work/talk.$format"
   (cd "$work" && "$foilsmith" -o talk.tex "talk.$format" > out.txt 2> err.txt) ||
     fail "conversion: $(cat "$work/err.txt")"
-  # Without drawings, the slides of the SVG (kept as an SVG in an .odp
-  # only), the WMF and the EMF hold placeholders, and no other.
-  if [ "$mode" = rasters ]; then
-    if [ "$format" = pptx ]; then placeholders="7 8"; else placeholders="6 7 8"; fi
-  else
-    placeholders=""
-  fi
+  # Without WMF, the WMF's slide holds a placeholder, and no other.
+  if [ "$mode" = nowmf ]; then placeholders="7"; else placeholders=""; fi
   got=$(sed -n 's/.*slide \([0-9]*\): 1 picture not shown.*/\1/p' "$work/err.txt" | tr '\n' ' ')
   [ "$got" = "${placeholders:+$placeholders }" ] ||
     fail "pictures not shown on slides [$got], not [$placeholders]: $(cat "$work/err.txt")"
@@ -147,11 +138,9 @@ for format in pptx odp; do
   raster_on "A picture in a group" 51x31
   raster_on "A picture with alternate text" 52x32
   pdftoppm -r 18 "$work/talk.pdf" "$work/page"
-  if [ "$mode" != rasters ]; then
-    drawn_on "A SVG picture" 20a040
-    drawn_on "A WMF picture" e06010
-    drawn_on "A EMF picture" 8020c0
-  fi
+  drawn_on "A SVG picture" 20a040
+  [ "$mode" = nowmf ] || drawn_on "A WMF picture" e06010
+  drawn_on "A EMF picture" 8020c0
   drawn_on "A PDF picture" 1080c0
   text=$(pdftotext "$work/talk.pdf" -)
   for line in "Words under the "{PNG,JPEG,GIF,BMP,TIFF,SVG,WMF,EMF,PDF,cropped}" picture" \
@@ -164,10 +153,7 @@ for format in pptx odp; do
   if [ "$format" = pptx ]; then svg=png pdf=png; else svg=pdf pdf=pdf; fi
   want="slide1-1.png slide2-1.jpg slide3-1.png slide4-1.png slide5-1.png slide6-1.$svg"
   drawings=" slide7-1.pdf slide8-1.pdf"
-  if [ "$mode" = rasters ]; then
-    drawings=""
-    [ "$format" = pptx ] || want=${want% slide6-1.pdf}
-  fi
+  [ "$mode" != nowmf ] || drawings=" slide8-1.pdf"
   want+="$drawings slide9-1.$pdf slide10-1.png slide11-1.png slide11-2.png"
   want+=" slide12-1.png slide13-1.png slide14-1.png slide15-1.png"
   got=$(ls "$work/talk-media" | sort -V | tr '\n' ' ')

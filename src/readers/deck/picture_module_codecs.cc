@@ -1,13 +1,32 @@
-// A program with the raster converter linked in (the Windows program, and
-// a native build made as it is): ConvertRasterCodecs for PNG, JPEG, GIF,
-// BMP and TIFF; no converter for drawings, which stay unsupported.
+// A program with the picture converters linked in (the Windows program,
+// and a native build made as it is): ConvertRasterCodecs for PNG, JPEG,
+// GIF, BMP and TIFF; librsvg, libwmf and libemf2svg for the drawings where
+// the build has them (cmake/build_win_svg_deps.sh for Windows), which are
+// unsupported otherwise.
 #include "readers/deck/picture_convert.h"
 
 namespace foilsmith {
 
 const PictureConverters* LoadPictureConverters() {
-  static const PictureConverters converters = {kPictureConvertersVersion, &ConvertRasterCodecs,
-                                               nullptr, nullptr, nullptr};
+  static const PictureConverters converters = {
+      kPictureConvertersVersion,
+      &ConvertRasterCodecs,
+#ifdef FOILSMITH_HAVE_RSVG
+      &ConvertSvg,
+#else
+      nullptr,
+#endif
+#if defined(FOILSMITH_HAVE_RSVG) && defined(FOILSMITH_HAVE_LIBWMF)
+      &ConvertWmf,
+#else
+      nullptr,
+#endif
+#if defined(FOILSMITH_HAVE_RSVG) && defined(FOILSMITH_HAVE_EMF2SVG)
+      &ConvertEmf,
+#else
+      nullptr,
+#endif
+  };
   return &converters;
 }
 
