@@ -7,16 +7,12 @@
 # (kinds.fodp, see make_source.py) has a raster of a size of its own or a
 # drawing of a colour of its own on each slide: the drawing must be drawn
 # on its slide's pages (pdftoppm) and on no other.
-#   bash tests/typeset_deck_pictures.sh FOILSMITH DECKS_DIR [nowmf]
-# "nowmf": FOILSMITH converts every picture but WMF ones (the Windows
-# program, through a script that starts it under wine): a WMF picture must
-# be a placeholder, counted on its slide, and every other picture as
-# above.
+#   bash tests/typeset_deck_pictures.sh FOILSMITH DECKS_DIR
+# (FOILSMITH may be a script that starts the Windows program under wine.)
 # Skipped (77) where pdflatex or poppler is missing.
 set -euo pipefail
 foilsmith=$1
 decks=$2
-mode=${3:-all}
 for tool in pdflatex pdfimages pdftotext; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
@@ -117,11 +113,8 @@ for format in pptx odp; do
   cp "$decks/pictures/kinds.$format" "$work/talk.$format"
   (cd "$work" && "$foilsmith" -o talk.tex "talk.$format" > out.txt 2> err.txt) ||
     fail "conversion: $(cat "$work/err.txt")"
-  # Without WMF, the WMF's slide holds a placeholder, and no other.
-  if [ "$mode" = nowmf ]; then placeholders="7"; else placeholders=""; fi
   got=$(sed -n 's/.*slide \([0-9]*\): 1 picture not shown.*/\1/p' "$work/err.txt" | tr '\n' ' ')
-  [ "$got" = "${placeholders:+$placeholders }" ] ||
-    fail "pictures not shown on slides [$got], not [$placeholders]: $(cat "$work/err.txt")"
+  [ -z "$got" ] || fail "pictures not shown on slides [$got]: $(cat "$work/err.txt")"
   (cd "$work" && pdflatex -interaction=nonstopmode -halt-on-error talk.tex > /dev/null) ||
     fail "pdflatex: $(grep -A3 '^!' "$work/talk.log" | head -8)"
   split_pages
@@ -139,7 +132,7 @@ for format in pptx odp; do
   raster_on "A picture with alternate text" 52x32
   pdftoppm -r 18 "$work/talk.pdf" "$work/page"
   drawn_on "A SVG picture" 20a040
-  [ "$mode" = nowmf ] || drawn_on "A WMF picture" e06010
+  drawn_on "A WMF picture" e06010
   drawn_on "A EMF picture" 8020c0
   drawn_on "A PDF picture" 1080c0
   text=$(pdftotext "$work/talk.pdf" -)
@@ -152,9 +145,7 @@ for format in pptx odp; do
   # except those Impress keeps only as a PNG in a .pptx (SVG, PDF).
   if [ "$format" = pptx ]; then svg=png pdf=png; else svg=pdf pdf=pdf; fi
   want="slide1-1.png slide2-1.jpg slide3-1.png slide4-1.png slide5-1.png slide6-1.$svg"
-  drawings=" slide7-1.pdf slide8-1.pdf"
-  [ "$mode" != nowmf ] || drawings=" slide8-1.pdf"
-  want+="$drawings slide9-1.$pdf slide10-1.png slide11-1.png slide11-2.png"
+  want+=" slide7-1.pdf slide8-1.pdf slide9-1.$pdf slide10-1.png slide11-1.png slide11-2.png"
   want+=" slide12-1.png slide13-1.png slide14-1.png slide15-1.png"
   got=$(ls "$work/talk-media" | sort -V | tr '\n' ' ')
   [ "$got" = "$want " ] || fail "the media folder holds [$got], not [$want]"

@@ -5,9 +5,8 @@
 # and JPEG the Linux program writes, the .exe writes too, under the same
 # name, with the same pixels (same width, height and RGBA values, decoded
 # by gdk-pixbuf), and the JPEGs and kept PNGs byte for byte; every PDF
-# (an SVG or EMF drawn by librsvg, a PDF kept) byte for byte, or else
-# with the same pixels at 72 dpi. Only a WMF may be missing, where the
-# .exe says it does not convert them (see doc/windows.md).
+# (an SVG, EMF or WMF drawn by librsvg, a PDF kept) byte for byte, or else
+# with the same pixels at 72 dpi.
 #
 #   bash tests/wine_pictures.sh LINUX_BINARY FOILSMITH_EXE SAME_PIXELS_BINARY
 set -euo pipefail
@@ -39,7 +38,6 @@ fail() {
 }
 compared=0
 converted=0
-wmf_placeholders=0
 for deck in "$decks"/*.pptx "$decks"/*.odp; do
   name=$(basename "$deck")
   for side in linux exe; do
@@ -49,26 +47,13 @@ for deck in "$decks"/*.pptx "$decks"/*.odp; do
   (cd "$work/linux/$name" && "$linux" -q -o talk.tex "talk.${deck##*.}" </dev/null 2>/dev/null) ||
     fail "$name: the Linux program failed"
   (cd "$work/exe/$name" && timeout 300 wine "$exe" -q -o talk.tex "talk.${deck##*.}" \
-     </dev/null >/dev/null 2>"$work/exe/$name/errors") || fail "$name: the .exe failed"
+     </dev/null >/dev/null 2>&1) || fail "$name: the .exe failed"
   [ -d "$work/linux/$name/talk-media" ] || { fail "$name: no pictures written"; continue; }
-  # The slides whose pictures the .exe left as placeholders, where it says
-  # it converts no WMF.
-  wmf_slides=
-  if grep -q 'does not convert wmf pictures' "$work/exe/$name/errors"; then
-    wmf_slides=$(tr -d '\r' <"$work/exe/$name/errors" |
-                   sed -n 's/.*: slide \([0-9]*\): [0-9]* pictures\{0,1\} not shown$/\1/p' | tr '\n' ' ')
-  fi
   for picture in "$work/linux/$name/talk-media"/*; do
     file=$(basename "$picture")
     case $file in *.png | *.jpg | *.pdf) ;; *) continue ;; esac
     other=$work/exe/$name/talk-media/$file
     if [ ! -f "$other" ]; then
-      slide=${file#slide}
-      slide=${slide%%-*}
-      if [ "${file##*.}" = pdf ] && [[ " $wmf_slides " == *" $slide "* ]]; then
-        wmf_placeholders=$((wmf_placeholders + 1))
-        continue
-      fi
       fail "$name: $file is a placeholder from the .exe"
       continue
     fi
@@ -95,13 +80,13 @@ for deck in "$decks"/*.pptx "$decks"/*.odp; do
 done
 # Not a test of nothing: the decks of every kind (see decks/pictures/README)
 # hold a PNG, a JPEG, a GIF, a BMP and a TIFF on their first five slides,
-# an SVG on the sixth, and an EMF on the eighth (the .pptx names it .wmf).
+# a WMF on the seventh and an EMF on the eighth (the .pptx names it .wmf).
 for deck in "$decks"/kinds.pptx "$decks"/kinds.odp; do
-  for file in slide1-1.png slide2-1.jpg slide3-1.png slide4-1.png slide5-1.png slide8-1.pdf; do
+  for file in slide1-1.png slide2-1.jpg slide3-1.png slide4-1.png slide5-1.png slide7-1.pdf \
+              slide8-1.pdf; do
     [ -f "$work/exe/$(basename "$deck")/talk-media/$file" ] ||
       fail "$(basename "$deck"): $file not written by the .exe"
   done
 done
 ((failures == 0)) || exit 1
-echo "PASS: $compared pictures alike ($converted of them converted to PNG, compared by their pixels);" \
-  "$wmf_placeholders WMF left as placeholders"
+echo "PASS: $compared pictures alike ($converted of them converted to PNG, compared by their pixels)"

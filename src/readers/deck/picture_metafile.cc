@@ -9,7 +9,8 @@
 // inline too (no file name is ever asked for), errors and debugging
 // output off, its memory bounded, and its playing stopped once it has used
 // max_metafile_seconds of processor time. Text is set in the system's
-// fonts, found by family name; nothing in a metafile names a file.
+// fonts (on Windows, those the program carries), found by family name;
+// nothing in a metafile names a file.
 #ifdef FOILSMITH_HAVE_EMF2SVG
 #include <emf2svg.h>
 #endif
@@ -31,6 +32,7 @@
 #include <string_view>
 
 #include "readers/deck/picture_convert.h"
+#include "readers/deck/picture_fonts.h"
 
 namespace foilsmith {
 namespace {
@@ -327,8 +329,13 @@ ConvertedPicture ConvertWmf(std::string_view bytes, const PictureLimits& limits)
   options.malloc = WmfMalloc;
   options.realloc = WmfRealloc;
   options.free = WmfFree;
-  const unsigned long flags = WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL |
-                              WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+  unsigned long flags = WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL |
+                        WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+  // The fonts the program carries, where libwmf's own places have none.
+  if (const char* map = MetafileFontMap()) {
+    options.xtra_fontmap_file = const_cast<char*>(map);
+    flags |= WMF_OPT_XTRA_FONTS | WMF_OPT_XTRA_FONTMAP;
+  }
   wmfAPI* api = nullptr;
   if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
     if (api != nullptr) wmf_api_destroy(api);
