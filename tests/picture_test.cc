@@ -489,6 +489,16 @@ TEST(PictureTest, TooLargePicturesAreRefused) {
     std::string wmf = bitmap;
     wmf.replace(c.field, c.value.size(), c.value);
     EXPECT_EQ(ConvertPicture(wmf).status, PictureStatus::kDamaged) << c.what;
+    // The same behind a record of function 0 that is not the end record,
+    // which the library reads past (found by the fuzzer, on which it then
+    // ran for minutes): the metafile's size in its header grows by it.
+    std::string behind = wmf;
+    behind.insert(at, std::string("\x06\0\0\0\0\0\0\0\0\0\0\0", 12));
+    const auto byte = [&behind](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(behind[i])); };
+    uint32_t words = byte(6) | byte(7) << 8 | byte(8) << 16 | byte(9) << 24;
+    words += 6;
+    for (int k = 0; k < 4; ++k) behind[6 + k] = static_cast<char>(words >> (8 * k));
+    EXPECT_EQ(ConvertPicture(behind).status, PictureStatus::kDamaged) << c.what << ", behind";
   }
 
   // The BMP inside an SVG, where librsvg would decode it whole.

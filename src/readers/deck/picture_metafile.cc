@@ -229,7 +229,11 @@ bool WmfBitmapsSound(std::string_view bytes, uint64_t max_pixels) {
   while (at + 6 <= bytes.size()) {
     const uint64_t size = 2 * uint64_t{Get32(bytes, at)};
     const uint16_t function = Get16(bytes, at + 4);
-    if (function == 0 || size < 6 || size > bytes.size() - at) return true;  // the end
+    // libwmf ends at the end record alone (three words, function 0); a
+    // record of function 0 and another size is read past as any other.
+    // One too short or too long it refuses, as it does a file without
+    // that end.
+    if ((function == 0 && size == 6) || size < 6 || size > bytes.size() - at) return true;
     size_t before = 0;  // the record's bytes before its bitmap
     switch (function) {
       case 0x0940: before = 16; break;  // DibBitBlt
