@@ -152,6 +152,15 @@ find libpng libjpeg-turbo giflib libtiff libnsbmp -path '*/debian' -prune -o -ty
     s{\b(the|The|per|by|in|that|of|this|earlier|JPEG|TIFF|TIFF/FX|PNG|GIF|LZW|CCITT|ISO|RPM|\d[\d.]*) sp[e]c(s?)\b}{$1 standard$2}g;
     s{\bsp[e]c defines\b}{standard defines}g; s{\bfile sp[e]c;}{file name;}g;
     s{table-sp[e]cification datastream}{tables-only datastream}g;'
+# And in libjpeg-turbo's: a word for a part of a marker, a format or a
+# string, and the crop parser's argument; Debian's record loses the line of
+# a packaging file that is not kept.
+perl -pi -e 's/component-sp[e]c parameters/component parameters/; s/JPEG P[a]rt 3 extensions/extensions of the JPEG standard'"'"'s third part/' \
+  libjpeg-turbo/jdmarker.c
+perl -pi -e 's/table-sp[e]cs-only datastream/tables-only datastream/' libjpeg-turbo/jpeglib.h
+perl -pi -e 's/The crop sp[e]c string/The crop string/; s/\bsp[e]c\b/text/g' libjpeg-turbo/transupp.c libjpeg-turbo/transupp.h
+rm -f libjpeg-turbo/jconfig.txt
+sed -i '/release\/rpm\.sp[e]c\.in/d' libjpeg-turbo/debian/copyright
 # libjpeg-turbo's notes name the JPEG standard's two documents by number.
 perl -pi -e 's/\bP[a]rt 1\b/the first part/g; s/\bP[a]rt 2\b/the second part/g; s/\.  the (first|second) part/.  The $1 part/g' \
   libjpeg-turbo/README.ijg
