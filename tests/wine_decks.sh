@@ -25,6 +25,7 @@ native=$(realpath "$1")
 exe=$(realpath "$2")
 make_hostile=$(realpath "$3")
 decks=$(cd "$(dirname "$0")/decks" && pwd)
+wine_run=$(cd "$(dirname "$0")" && pwd)/wine_run.sh
 
 export WINEPREFIX=${WINEPREFIX:-$(dirname "$exe")/wineprefix}
 export WINEDEBUG=-all
@@ -36,7 +37,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 timeout 60 wineserver -p </dev/null || true
 work=$(mktemp -d)
-trap 'timeout 60 wineserver -k </dev/null >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+trap 'if [ -f "$WINEPREFIX/blank-starts.log" ]; then cat "$WINEPREFIX/blank-starts.log"; rm -f "$WINEPREFIX/blank-starts.log"; fi
+      timeout 60 wineserver -k </dev/null >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
 # The inputs, each under the name it is converted by.
 inputs=$work/inputs
@@ -136,7 +138,7 @@ checked=0
 for input in "$inputs"/*; do
   name=$(basename "$input")
   run "$work/native/$name" "$input" "$native"
-  run "$work/exe/$name" "$input" timeout 300 wine "$exe"
+  run "$work/exe/$name" "$input" bash "$wine_run" 300 "$exe"
   a=$work/native/$name
   b=$work/exe/$name
   [ "$(cat "$a/status")" = "$(cat "$b/status")" ] ||

@@ -30,7 +30,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # (Status 2: a server for this prefix runs already, and serves as well.)
 timeout 60 wineserver -p </dev/null || true
-trap 'timeout 60 wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
+trap 'if [ -f "$WINEPREFIX/blank-starts.log" ]; then cat "$WINEPREFIX/blank-starts.log"; rm -f "$WINEPREFIX/blank-starts.log"; fi
+      timeout 60 wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
 
 # The cases that run the binary: those that hold on every platform, and
 # the Windows-only ones; cases that need what only Unix has skip
@@ -38,5 +39,5 @@ trap 'timeout 60 wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
 filter='EndToEndTest.*:BadInputTest.*:CommandLineBinaryTest.*:WindowsTest.*'
 filter+='-BadInputTest.StreamThatFailsPartway:BadInputTest.RealWorldFiles'
 
-FOILSMITH_TEST_EXE=$exe FOILSMITH_TEST_RUNNER="timeout 120 wine" \
+FOILSMITH_TEST_EXE=$exe FOILSMITH_TEST_RUNNER="bash $(cd "$(dirname "$0")" && pwd)/wine_run.sh 120" \
   timeout 1800 "$tests" --gtest_filter="$filter" </dev/null

@@ -20,6 +20,7 @@ linux=$(realpath "$1")
 exe=$(realpath "$2")
 same_pixels=$(realpath "$3")
 decks=$(cd "$(dirname "$0")/decks/pictures" && pwd)
+wine_run=$(cd "$(dirname "$0")" && pwd)/wine_run.sh
 
 export WINEPREFIX=${WINEPREFIX:-$(dirname "$exe")/wineprefix}
 export WINEDEBUG=-all
@@ -29,7 +30,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   timeout 300 wineboot -i </dev/null >/dev/null 2>&1
 fi
 work=$(mktemp -d)
-trap 'timeout 60 wineserver -k </dev/null >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+trap 'if [ -f "$WINEPREFIX/blank-starts.log" ]; then cat "$WINEPREFIX/blank-starts.log"; rm -f "$WINEPREFIX/blank-starts.log"; fi
+      timeout 60 wineserver -k </dev/null >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
 failures=0
 fail() {
@@ -46,7 +48,7 @@ for deck in "$decks"/*.pptx "$decks"/*.odp; do
   done
   (cd "$work/linux/$name" && "$linux" -q -o talk.tex "talk.${deck##*.}" </dev/null 2>/dev/null) ||
     fail "$name: the Linux program failed"
-  (cd "$work/exe/$name" && timeout 300 wine "$exe" -q -o talk.tex "talk.${deck##*.}" \
+  (cd "$work/exe/$name" && bash "$wine_run" 300 "$exe" -q -o talk.tex "talk.${deck##*.}" \
      </dev/null >/dev/null 2>&1) || fail "$name: the .exe failed"
   [ -d "$work/linux/$name/talk-media" ] || { fail "$name: no pictures written"; continue; }
   for picture in "$work/linux/$name/talk-media"/*; do
