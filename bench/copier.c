@@ -1,9 +1,10 @@
 /* The floor for the end-to-end comparison: a plain C program that copies a
- * file line by line with getline and fwrite, making as many write calls as
- * the converter does. The converter writes each frame's LaTeX in one piece,
- * so given a line start that begins a frame in the input (a title
- * paragraph), the copier flushes before every such line, and at the end;
- * without one it flushes after every line.
+ * file line by line with getline and fwrite, flushing after every line.
+ * That is the baseline the speed goal is set against. Given a line start
+ * that begins a frame in the input (a title paragraph), it flushes before
+ * every such line instead, and at the end, so that it makes as many write
+ * calls as the converter, which writes each frame's LaTeX in one piece:
+ * the lab notes' stricter comparison.
  *
  *   foilsmith_copier INPUT OUTPUT [FRAME_LINE_START]
  */
