@@ -447,6 +447,30 @@ TEST(SlideWriterTest, TableWithSpansAndHeader) {
   EXPECT_EQ(Write(plain).document.find("multirow"), std::string::npos);
 }
 
+// A frame that Beamer shrinks ends its text with a kern, so that the
+// depth of its last columns or table counts in the height Beamer
+// shrinks by; the notes follow it. A frame that fits has none.
+TEST(SlideWriterTest, ShrunkFramesEndWithAKern) {
+  model::Block table;
+  table.kind = model::Block::Kind::kTable;
+  for (int r = 0; r < 60; ++r) table.table.rows.push_back({CellOf({Para("row")})});
+  model::Slide crowded = SlideOf(1, {table});
+  crowded.notes = {Plain("Say this.")};
+  const std::string body = FrameBody(crowded);
+  EXPECT_NE(body.find("\\end{tabular}\\par}\n\\par\\kern0pt\n\\note{Say this."), std::string::npos)
+      << body;
+
+  model::Slide columns = SlideOf(1, {});
+  columns.bands.back().columns.resize(2);
+  for (model::Column& column : columns.bands.back().columns) {
+    std::vector<model::Paragraph> lines(40, Plain("line"));
+    column.blocks.push_back(TextBlock(lines));
+  }
+  EXPECT_NE(FrameBody(columns).find("\\end{columns}\n\\par\\kern0pt\n"), std::string::npos);
+
+  EXPECT_EQ(FrameBody(SlideOf(1, {TextBlock({Para("fits")})})).find("\\kern"), std::string::npos);
+}
+
 // Notes after the content, inside the frame: paragraphs as lines, bullets
 // as a list without uncovering steps.
 TEST(SlideWriterTest, NotesInsideTheFrame) {

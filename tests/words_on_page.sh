@@ -6,7 +6,10 @@
 # what lies beyond the page, so the pages are first widened by a margin
 # all round, and the words measured back from it: the PDF must be made
 # with its page objects uncompressed (pdflatex '\pdfobjcompresslevel=0
-# \input{FILE}'). Prints each word outside its page, "page N: WORD
+# \input{FILE}'). Text that Beamer covers until a later step is in the
+# PDF too, moved 2000 bp up and to the right (pgf's invisible), scaled with
+# a shrunk frame; a word wholly above and right of its page is such text,
+# and is not counted. Prints each word outside its page, "page N: WORD
 # (xMin yMin xMax yMax)", and last "overfull pages: K".
 # Exit status: 0 when every word is on its page, 1 otherwise.
 #
@@ -24,6 +27,7 @@ pdftotext -q -bbox "$widened" - | awk -F'"' -v m="$margin" '
   /<word / {
     word = $0; sub(/^[^>]*>/, "", word); sub(/<\/word>.*/, "", word)
     x0 = $2 - m; y0 = $4 - m; x1 = $6 - m; y1 = $8 - m
+    if (x0 > width && y1 < 0) next
     if (x0 < -1.5 || y0 < -1.5 || x1 > width || y1 > height) {
       print "page " page ": " word " (" x0 " " y0 " " x1 " " y1 ")"
       if (!(page in bad)) { bad[page] = 1; pages++ }

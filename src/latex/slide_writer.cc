@@ -625,6 +625,11 @@ size_t SlideWriter::Write(const model::Slide& slide) {
     }
     frame_ += "\\end{columns}\n";
   }
+  // Beamer shrinks a frame by its text's height alone, leaving out the
+  // depth of what ends it: all but the first line of columns hung from
+  // their tops, half of a table set on its middle. That would hang below
+  // the page, so a kern ends the text and makes it height.
+  if (fit.shrink) frame_ += "\\par\\kern0pt\n";
   WriteNotes(slide.notes);
   out_.Outfile << frame_;
   out_.Outfile.flush();
