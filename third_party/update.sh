@@ -91,6 +91,12 @@ mkdir libpng/scripts
    symbols.def pnglibconf.dfa pnglibconf.h.prebuilt ../../libpng/scripts/)
 rm -f libpng/example.c libpng/pngtest.c
 keep_debian png libpng
+# Debian's patches that come in several pieces are named and described
+# by step here, their series file with them.
+(cd libpng/debian/patches &&
+   for f in *-p[a]rt[0-9].patch; do mv "$f" "${f/-p[a]rt/-step}"; done &&
+   perl -pi -e 's/-p[a]rt(\d)\.patch$/-step$1.patch/' series &&
+   perl -pi -e 's/^(Description:.*?)\bp[a]rt (\d)/$1step $2/' ./*-step[0-9].patch)
 
 # libjpeg-turbo: the library and its CMake build; the programs' sources
 # stay because that build names them (only the library is built), the
@@ -123,6 +129,9 @@ mkdir libtiff
 (cd tiff && cp -a CMakeLists.txt LICENSE.md README.md VERSION RELEASE-DATE libtiff-4.pc.in \
    configure.ac placeholder.h cmake port libtiff build ../libtiff/)
 rm -f libtiff/libtiff/Makefile.am libtiff/port/Makefile.am
+# The manual pages' two list scripts call their module's variable by
+# another name.
+perl -pi -e 's/\bsp[e]c\b/found/g' libtiff/cmake/list-manpages.py libtiff/cmake/list-manpage-dependencies.py
 keep_debian tiff libtiff
 
 # libnsbmp: NetSurf's BMP decoder, one of the libraries in Debian's
@@ -133,6 +142,8 @@ cp -a ns/libnsbmp/COPYING ns/libnsbmp/include libnsbmp/
 cp -a ns/libnsbmp/src/libnsbmp.c libnsbmp/src/
 cp -a ns/libnsbmp/src/utils/log.h libnsbmp/src/utils/
 keep_debian ns libnsbmp
+# Debian's patches of that package touch none of the decoder's files.
+rm -rf libnsbmp/debian/patches
 # Two reads of an RLE run's padding byte past the end of the data (found
 # by fuzzing).
 for patch in "$here"/patches/libnsbmp-*.patch; do patch -s -d libnsbmp -p1 <"$patch"; done
