@@ -68,6 +68,26 @@ struct PictureConverters {
   ConvertedPicture (*emf)(std::string_view, const PictureLimits&);
 };
 
+// The drawings' entries of a table of PictureConverters: the converter
+// where the build of the file that makes the table has its library, null
+// where it has not. (Constants of each file that uses them, since the
+// builds that define these macros are per target.)
+#ifdef FOILSMITH_HAVE_RSVG
+constexpr decltype(PictureConverters::svg) kSvgConverter = &ConvertSvg;
+#else
+constexpr decltype(PictureConverters::svg) kSvgConverter = nullptr;
+#endif
+#if defined(FOILSMITH_HAVE_RSVG) && defined(FOILSMITH_HAVE_LIBWMF)
+constexpr decltype(PictureConverters::wmf) kWmfConverter = &ConvertWmf;
+#else
+constexpr decltype(PictureConverters::wmf) kWmfConverter = nullptr;
+#endif
+#if defined(FOILSMITH_HAVE_RSVG) && defined(FOILSMITH_HAVE_EMF2SVG)
+constexpr decltype(PictureConverters::emf) kEmfConverter = &ConvertEmf;
+#else
+constexpr decltype(PictureConverters::emf) kEmfConverter = nullptr;
+#endif
+
 // Changed whenever PictureConverters or the types it passes change, so that
 // a module of another build is not used.
 constexpr int kPictureConvertersVersion = 2;

@@ -11,21 +11,9 @@ extern "C" const foilsmith::PictureConverters* foilsmith_picture_converters() {
 #else
       nullptr,
 #endif
-#ifdef FOILSMITH_HAVE_RSVG
-      &ConvertSvg,
-#else
-      nullptr,
-#endif
-#if defined(FOILSMITH_HAVE_RSVG) && defined(FOILSMITH_HAVE_LIBWMF)
-      &ConvertWmf,
-#else
-      nullptr,
-#endif
-#if defined(FOILSMITH_HAVE_RSVG) && defined(FOILSMITH_HAVE_EMF2SVG)
-      &ConvertEmf,
-#else
-      nullptr,
-#endif
+      kSvgConverter,
+      kWmfConverter,
+      kEmfConverter,
   };
   return &converters;
 }

@@ -8,25 +8,8 @@
 namespace foilsmith {
 
 const PictureConverters* LoadPictureConverters() {
-  static const PictureConverters converters = {
-      kPictureConvertersVersion,
-      &ConvertRasterCodecs,
-#ifdef FOILSMITH_HAVE_RSVG
-      &ConvertSvg,
-#else
-      nullptr,
-#endif
-#if defined(FOILSMITH_HAVE_RSVG) && defined(FOILSMITH_HAVE_LIBWMF)
-      &ConvertWmf,
-#else
-      nullptr,
-#endif
-#if defined(FOILSMITH_HAVE_RSVG) && defined(FOILSMITH_HAVE_EMF2SVG)
-      &ConvertEmf,
-#else
-      nullptr,
-#endif
-  };
+  static const PictureConverters converters = {kPictureConvertersVersion, &ConvertRasterCodecs,
+                                               kSvgConverter, kWmfConverter, kEmfConverter};
   return &converters;
 }
 
