@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "base/bytes.h"
@@ -360,6 +361,8 @@ constexpr std::string_view kAsEmoji = "\xEF\xB8\x8F";
 bool BeginsEmoji(char32_t c, std::string_view after) {
   if (c >= kFirstEmoji && c <= kLastEmoji) return true;
   if (after.substr(0, kAsEmoji.size()) == kAsEmoji) return true;
+  // Most text (every CJK character) is beyond the table's last row.
+  if (c > std::rbegin(kEmojiPresentation)->second) return false;
   for (const auto& [first, last] : kEmojiPresentation) {
     if (c < first) return false;
     if (c <= last) return true;
